@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "data/Recordset.h"
+
+struct sqlite3;
+
+// An open order database file. It opens existing files only and never creates
+// one. Within one process every opener of a path shares one connection, so the
+// main window's data controls and every form's SearchData see one database.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    enum class Access { Shared, Exclusive };
+
+    // The connection this process already holds for the file at path, or a new one.
+    // Throws DbError naming the file and the reason: missing, not a database,
+    // read-only, or held by another running copy ("in use"). Exclusive access
+    // keeps every other process out until the last holder lets go.
+    static std::shared_ptr<Database> open(const QString& path, Access access = Access::Shared);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Absolute path of the file.
+    const QString& path() const;
+    sqlite3* handle() const;
+
+    // Runs SQL that returns no rows (tests, tools). Throws DbError.
+    void execute(const QString& sql);
+
+    // A dynaset over a table name or a SELECT text, its first record current.
+    std::shared_ptr<Recordset> OpenRecordset(const QString& source);
+
+private:
+    struct Impl;
+    explicit Database(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};

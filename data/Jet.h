@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// The parts of the Jet dialect that SQLite lacks.
+
+// A text as a single-quoted constant with each quote doubled: O'Neil -> 'O''Neil'.
+// Every text from a control or a record that goes into a condition goes through here.
+QString quoteText(const QString& text);
+
+// A text whose Jet wildcards (* ? # [) match only themselves inside a LIKE pattern.
+QString escapeLikePattern(const QString& text);
+
+// Jet's LIKE: * any run, ? one character, # one digit, [abc] [a-z] [!abc] one
+// character of (or not of) a list; letters match regardless of case; % and _
+// are ordinary. Throws DbError on a malformed pattern (an unterminated [).
+bool jetLike(const QString& text, const QString& pattern);
+
+// Installs jetLike as LIKE (two- and three-argument forms) on a connection.
+void registerJetFunctions(sqlite3* db);
