@@ -1,6 +1,12 @@
 #include "tools/OrderSchema.h"
 
+#include <memory>
 #include <stdexcept>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 QString orderSchemaSql()
 {
@@ -55,4 +61,37 @@ CREATE TABLE ordb (
 CREATE INDEX ordb_order_number ON ordb (order_number);
 CREATE INDEX ordb_customer_number ON ordb (customer_number);
 )sql");
+}
+
+void createOrderDatabaseFile(const QString& path, bool overwrite)
+{
+    QFileInfo info(path);
+    if (info.exists()) {
+        if (!overwrite) {
+            throw std::runtime_error(
+                QStringLiteral("%1 already exists; use --force to replace it")
+                    .arg(path)
+                    .toStdString());
+        }
+        if (!QFile::remove(path)) {
+            throw std::runtime_error(
+                QStringLiteral("%1: cannot remove the old file").arg(path).toStdString());
+        }
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+    if (rc != SQLITE_OK) {
+        throw std::runtime_error(QStringLiteral("%1: %2")
+                                     .arg(path, QString::fromUtf8(sqlite3_errstr(rc)))
+                                     .toStdString());
+    }
+    char* error = nullptr;
+    if (sqlite3_exec(db.get(), orderSchemaSql().toUtf8().constData(), nullptr, nullptr, &error) !=
+        SQLITE_OK) {
+        const QString reason = QString::fromUtf8(error);
+        sqlite3_free(error);
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString());
+    }
 }
