@@ -1,0 +1,208 @@
+#include "tools/DemoData.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// The marker of an order line's checkout field that is not known yet.
+constexpr int kNotSet = -1;
+
+struct DemoCustomer {
+    QString firstName, lastName, address1, address2, city, state, zipCode, phoneNumber;
+};
+
+struct DemoLine {
+    int itemNumber;
+    int quantity;
+};
+
+struct DemoPayment {
+    QString type;
+    QString cardLastFour;
+    QString expirationDate;
+    int confirmationNumber;
+    QString status;  // as the fixed-width field holds it
+};
+
+struct DemoOrder {
+    int customer;  // index into the customer list
+    std::vector<DemoLine> lines;
+    std::optional<DemoPayment> payment;  // none: stored but never checked out
+};
+
+const std::vector<DemoCustomer>& customers() {
+    static const std::vector<DemoCustomer> list = {
+        {"JANE", "SMITH", "12 ELM STREET", "", "SPRINGFIELD", "IL", "62701", "217-555-0143"},
+        {"JOHN", "SMITH", "48 OAK AVENUE", "APT 3B", "SPRINGFIELD", "IL", "62704", "217-555-0178"},
+        {"ANN", "LI", "7 HARBOR ROAD", "", "PORTLAND", "ME", "04101", "207-555-0112"},
+        {"ROBERT", "JOHNSON", "310 MAPLE DRIVE", "SUITE 200", "MADISON", "WI", "53703",
+         "608-555-0190"},
+        {"PATRICK", "O'NEIL", "95 RIVER LANE", "", "SAVANNAH", "GA", "31401", "912-555-0135"},
+        {"MARIA", "GARCIA", "1600 CEDAR COURT", "", "AUSTIN", "TX", "78701", "512-555-0166"},
+    };
+    return list;
+}
+
+const std::vector<DemoOrder>& orders() {
+    static const std::vector<DemoOrder> list = {
+        {0, {{1330, 1}, {1001, 1}}, DemoPayment{"VISA", "4242", "08/29", 154321, "SHIPPED   "}},
+        {3,
+         {{2012, 4}, {3012, 6}},
+         DemoPayment{"MASTER CARD", "5100", "03/30", 118402, "PENDING   "}},
+        {2, {{1350, 3}}, std::nullopt},
+    };
+    return list;
+}
+
+// Three letters of the last name padded with X, then the first initial.
+QString customerPrefix(const DemoCustomer& c) {
+    return c.lastName.left(3).leftJustified(3, QLatin1Char('X')) + c.firstName.left(1);
+}
+
+// Customer numbers in list order: each prefix counts from 01.
+QStringList customerNumbers() {
+    QStringList numbers;
+    for (const DemoCustomer& c : customers()) {
+        const QString prefix = customerPrefix(c);
+        const auto taken = std::count_if(numbers.cbegin(), numbers.cend(),
+                                         [&](const QString& n) { return n.startsWith(prefix); });
+        numbers << prefix + QStringLiteral("%1").arg(taken + 1, 2, 10, QLatin1Char('0'));
+    }
+    return numbers;
+}
+
+// A money amount as the order forms write it: "$ 1,234.50".
+QString moneyText(qint64 cents) {
+    QString whole = QString::number(cents / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3) {
+        whole.insert(at, QLatin1Char(','));
+    }
+    return QStringLiteral("$ %1.%2").arg(whole).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 roundedDivision(qint64 numerator, qint64 denominator) {
+    return (numerator + denominator / 2) / denominator;
+}
+
+// Tax 4.5 %; shipping and handling a flat $ 4.50 below $ 90.00, 5 % from there on.
+struct OrderTotals {
+    qint64 tax, shipping, total;
+};
+
+OrderTotals totalsFor(qint64 productTotal) {
+    const qint64 tax = roundedDivision(productTotal * 45, 1000);
+    const qint64 shipping = productTotal < 9000 ? 450 : roundedDivision(productTotal * 5, 100);
+    return {tax, shipping, productTotal + tax + shipping};
+}
+
+const SampleItem& itemNumbered(const std::vector<SampleItem>& inventory, int number) {
+    const auto it = std::find_if(inventory.cbegin(), inventory.cend(),
+                                 [&](const SampleItem& item) { return item.number == number; });
+    if (it == inventory.cend()) {
+        throw std::logic_error("a demonstration order names an item that is not in stock");
+    }
+    return *it;
+}
+
+TableRows customerRows() {
+    TableRows rows{QStringLiteral("cidb"),
+                   {"customer_number", "first_name", "last_name", "address_1", "ADDRESS_2", "city",
+                    "state", "zip_code", "PHONE_NUMBER"},
+                   {}};
+    const QStringList numbers = customerNumbers();
+    for (std::size_t i = 0; i < customers().size(); ++i) {
+        const DemoCustomer& c = customers()[i];
+        rows.rows.push_back({numbers[i], c.firstName, c.lastName, c.address1, c.address2, c.city,
+                             c.state, c.zipCode, c.phoneNumber});
+    }
+    return rows;
+}
+
+TableRows orderRows(const std::vector<SampleItem>& inventory) {
+    TableRows rows{QStringLiteral("ordb"),
+                   {"order_number",
+                    "customer_number",
+                    "first_name",
+                    "last_name",
+                    "address_1",
+                    "ADDRESS_2",
+                    "city",
+                    "state",
+                    "zip_code",
+                    "item_number",
+                    "short_description",
+                    "location",
+                    "quantity",
+                    "unit_price",
+                    "product_total",
+                    "tax",
+                    "SHIPPING",
+                    "total_cost",
+                    "PAYMENT_TYPE",
+                    "CREDIT_CARD_NUMBER",
+                    "EXPIRATION_DATE",
+                    "AUTHORIZATION_NUMBER",
+                    "confirmation_number",
+                    "SHIP_DATE",
+                    "status"},
+                   {}};
+    const QStringList numbers = customerNumbers();
+    QStringList orderNumbers;
+    for (const DemoOrder& order : orders()) {
+        const DemoCustomer& c = customers()[order.customer];
+        const QString customerNumber = numbers[order.customer];
+        const auto earlier = std::count_if(
+            orderNumbers.cbegin(), orderNumbers.cend(),
+            [&](const QString& n) { return n.startsWith(customerNumber + QLatin1Char('-')); });
+        const QString orderNumber =
+            customerNumber + QStringLiteral("-%1").arg(earlier + 1, 2, 10, QLatin1Char('0'));
+        orderNumbers << orderNumber;
+
+        qint64 productTotal = 0;
+        for (const DemoLine& line : order.lines) {
+            productTotal +=
+                qint64(itemNumbered(inventory, line.itemNumber).priceCents) * line.quantity;
+        }
+        const OrderTotals totals = totalsFor(productTotal);
+
+        for (const DemoLine& line : order.lines) {
+            const SampleItem& item = itemNumbered(inventory, line.itemNumber);
+            QVariantList row{orderNumber,
+                             customerNumber,
+                             c.firstName,
+                             c.lastName,
+                             c.address1,
+                             c.address2,
+                             c.city,
+                             c.state,
+                             c.zipCode,
+                             item.number,
+                             item.shortDescription,
+                             item.location,
+                             line.quantity,
+                             item.unitPrice(),
+                             moneyText(qint64(item.priceCents) * line.quantity)};
+            if (order.payment) {
+                const DemoPayment& p = *order.payment;
+                row << moneyText(totals.tax) << moneyText(totals.shipping)
+                    << moneyText(totals.total) << p.type << p.cardLastFour << p.expirationDate
+                    << kNotSet << p.confirmationNumber << kNotSet << p.status;
+            } else {
+                for (int field = 16; field <= 24; ++field) {
+                    row << kNotSet;
+                }
+                row << QVariant();
+            }
+            rows.rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::vector<TableRows> demoRows(const std::vector<SampleItem>& inventory) {
+    return {customerRows(), orderRows(inventory)};
+}

@@ -1,0 +1,70 @@
+// olv-makedb: makes a working folder for the order-entry program.
+#include <cstdio>
+#include <exception>
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+
+#include "tools/SampleFolder.h"
+
+namespace {
+
+void print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The pictures are drawn off screen; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("olv-makedb"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Makes a working folder for olv: the order database olv.mdb with a sample\n"
+                       "inventory, the banner olv.bmp and the item pictures in items/."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this text."));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Replace an existing olv.mdb."));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Add a few customers, a pending and a shipped order."));
+    parser.addOption(help);
+    parser.addOption(force);
+    parser.addOption(demo);
+    parser.addPositionalArgument(
+        QStringLiteral("DIR"),
+        QStringLiteral("The folder to fill, made when missing (default: the current folder)."),
+        QStringLiteral("[DIR]"));
+
+    const bool parsed = parser.parse(app.arguments());
+    if (parsed && parser.isSet(help)) {
+        print(stdout, parser.helpText());
+        return 0;
+    }
+    if (!parsed || parser.positionalArguments().size() > 1) {
+        const QString error =
+            parsed ? QStringLiteral("give at most one folder") : parser.errorText();
+        print(stderr, QStringLiteral("olv-makedb: %1\n\n%2").arg(error, parser.helpText()));
+        return 2;
+    }
+
+    const QString dir = parser.positionalArguments().value(0, QDir::currentPath());
+    try {
+        makeSampleFolder(dir, parser.isSet(force), parser.isSet(demo));
+    } catch (const std::exception& e) {
+        print(stderr, QStringLiteral("olv-makedb: %1\n").arg(QString::fromLocal8Bit(e.what())));
+        return 1;
+    }
+    print(stdout,
+          QStringLiteral("Made %1: olv.mdb%2, olv.bmp and items/\n")
+              .arg(QDir::toNativeSeparators(QDir(dir).absolutePath()),
+                   parser.isSet(demo) ? QStringLiteral(" with demonstration orders") : QString()));
+    return 0;
+}
