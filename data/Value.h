@@ -23,7 +23,8 @@ public:
 
     // "10", "12.5", "-1", the text itself; empty for null.
     QString text() const;
-    // Numbers as they are; a text is read as a number (0 when it is none); null is 0.
+    // Numbers as they are (a real rounds to the nearest whole number); a text is read
+    // as a number (0 when it is none); null is 0.
     std::int64_t toInteger() const;
     double toReal() const;
 

@@ -1,0 +1,186 @@
+#include "data/Database.h"
+
+#include <map>
+#include <mutex>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "data/DbError.h"
+#include "data/Jet.h"
+#include "data/Statement.h"
+
+namespace {
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+[[noreturn]] void cannotOpen(const QString& path, const QString& reason) {
+    throw DbError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, reason));
+}
+
+QString inUse() {
+    return QStringLiteral("the file is in use by another program");
+}
+
+// Write permission as the file says it, also for root, who may write anyway:
+// a file nobody may write is a read-only file.
+bool writable(const QFileInfo& info) {
+    const auto anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return (info.permissions() & anyWrite) &&
+           ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0;
+}
+
+// Everything that can be told from the file system, before SQLite touches the file.
+void checkFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        cannotOpen(path, QStringLiteral("the file does not exist"));
+    }
+    if (!info.isFile()) {
+        cannotOpen(path, QStringLiteral("it is not a file"));
+    }
+    if (info.size() == 0) {
+        cannotOpen(path, QStringLiteral("the file is empty, not a database"));
+    }
+    if (!writable(info)) {
+        cannotOpen(path, QStringLiteral("the file is read-only"));
+    }
+    if (!writable(QFileInfo(info.absolutePath()))) {
+        cannotOpen(path, QStringLiteral("its folder is read-only"));
+    }
+}
+
+// A first read tells a database from any other file and finds a lock held elsewhere.
+void probe(sqlite3* db, const QString& path) {
+    int rc = SQLITE_OK;
+    try {
+        // Preparing reads the schema, so it fails already on a locked or foreign file.
+        Statement first(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        rc = first.tryStep() & 0xff;
+    } catch (const DbError&) {
+        rc = sqlite3_errcode(db) & 0xff;
+    }
+    if (rc == SQLITE_NOTADB) {
+        cannotOpen(path, QStringLiteral("the file is not a database"));
+    }
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        cannotOpen(path, inUse());
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        cannotOpen(path, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        cannotOpen(path, QStringLiteral("the file is read-only"));
+    }
+}
+
+// Takes the write lock now and keeps it until the connection closes, so that a
+// second program fails at once instead of at its first write.
+void holdExclusively(sqlite3* db, const QString& path) {
+    executeSql(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    Statement begin(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    const int rc = begin.tryStep() & 0xff;
+    if (rc != SQLITE_DONE) {
+        const QString reason = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                                   ? inUse()
+                                   : QString::fromUtf8(sqlite3_errmsg(db));
+        executeSql(db, QStringLiteral("PRAGMA locking_mode = NORMAL"));
+        cannotOpen(path, reason);
+    }
+    executeSql(db, QStringLiteral("COMMIT"));
+}
+
+Connection connect(const QString& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) {
+        cannotOpen(path, db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
+                            : QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), 0);
+    registerJetFunctions(db.get());
+    return db;
+}
+
+QString absolutePath(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();  // empty when missing
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+std::recursive_mutex openMutex;
+std::map<QString, std::weak_ptr<Database>> openDatabases;
+
+}  // namespace
+
+struct Database::Impl {
+    QString path;
+    Connection db;
+    bool exclusive = false;
+};
+
+std::shared_ptr<Database> Database::open(const QString& path, Access access) {
+    if (path.isEmpty()) {
+        throw DbError(QStringLiteral("Cannot open a database: no file name given"));
+    }
+    const QString file = absolutePath(path);
+    const std::lock_guard lock(openMutex);
+    if (auto held = openDatabases[file].lock()) {
+        if (access == Access::Exclusive && !held->impl_->exclusive) {
+            holdExclusively(held->handle(), file);
+            held->impl_->exclusive = true;
+        }
+        return held;
+    }
+    checkFile(file);
+    auto impl = std::make_unique<Impl>(Impl{file, connect(file)});
+    probe(impl->db.get(), file);
+    if (access == Access::Exclusive) {
+        holdExclusively(impl->db.get(), file);
+        impl->exclusive = true;
+    }
+    std::shared_ptr<Database> opened(new Database(std::move(impl)));
+    openDatabases[file] = opened;
+    return opened;
+}
+
+Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Database::~Database() {
+    const std::lock_guard lock(openMutex);
+    const auto it = openDatabases.find(impl_->path);
+    if (it != openDatabases.end() && it->second.expired()) {
+        openDatabases.erase(it);
+    }
+}
+
+const QString& Database::path() const {
+    return impl_->path;
+}
+
+sqlite3* Database::handle() const {
+    return impl_->db.get();
+}
+
+void Database::execute(const QString& sql) {
+    try {
+        executeSql(handle(), sql);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("%1: %2").arg(impl_->path, e.message()));
+    }
+}
+
+std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source) {
+    return std::make_shared<Recordset>(shared_from_this(), source);
+}

@@ -1,0 +1,48 @@
+#include "data/KeyList.h"
+
+void KeyList::append(std::int64_t key) {
+    // The old forward sentinel becomes the new live place; anything that led to
+    // the end now leads to it.
+    keys_.push_back(key);
+    live_flags_.push_back(true);
+    forward_.push_back(std::int64_t(forward_.size()));
+    backward_.push_back(std::int64_t(backward_.size()));
+    ++live_;
+}
+
+void KeyList::remove(std::int64_t place) {
+    if (!isLive(place)) {
+        return;
+    }
+    live_flags_[std::size_t(place)] = false;
+    forward_[std::size_t(place)] = place + 1;
+    backward_[std::size_t(place + 1)] = place;
+    --live_;
+}
+
+bool KeyList::isLive(std::int64_t place) const {
+    return place >= 0 && place < size() && live_flags_[std::size_t(place)];
+}
+
+std::int64_t KeyList::liveFrom(std::int64_t place) {
+    if (place >= size()) {
+        return size();
+    }
+    return root(forward_, place < 0 ? 0 : place);
+}
+
+std::int64_t KeyList::liveUpTo(std::int64_t place) {
+    if (place < 0) {
+        return -1;
+    }
+    return root(backward_, (place >= size() ? size() - 1 : place) + 1) - 1;
+}
+
+std::int64_t KeyList::root(std::vector<std::int64_t>& parent, std::int64_t i) {
+    while (parent[std::size_t(i)] != i) {
+        // Path halving keeps later walks short.
+        parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+        i = parent[std::size_t(i)];
+    }
+    return i;
+}

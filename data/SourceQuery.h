@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the engine reads from a record source: a table name, or a SELECT in the
+// Jet dialect over one table with a field list or *. From it come the base
+// table, the fields asked for and the query that lists the row keys in order.
+class SourceQuery {
+public:
+    // Throws DbError when the source is not a table name or a SELECT over one table.
+    explicit SourceQuery(const QString& source);
+
+    // The base table as written, without brackets or quotes.
+    const QString& table() const { return table_; }
+    // True for a bare table name and for SELECT *.
+    bool allFields() const { return allFields_; }
+    // The fields of the list as written, without brackets (empty with allFields).
+    const QStringList& fieldNames() const { return fieldNames_; }
+    // True when every row of the table belongs to the source (no WHERE, only ORDER BY).
+    bool coversTable() const { return coversTable_; }
+    // The row keys of the source in its order.
+    QString keyQuery() const;
+
+private:
+    QString source_;
+    QString table_;
+    QStringList fieldNames_;
+    bool allFields_ = false;
+    bool coversTable_ = false;
+    qsizetype fromTail_ = -1;  // where the text after FROM begins; -1 for a bare table name
+};
