@@ -169,6 +169,9 @@ void makeSampleFolder(const QString& dir, bool force, bool demo) {
         fail(QStringLiteral("%1 already exists; use --force to replace it")
                  .arg(target.filePath(kDatabaseName)));
     }
+    if (QFileInfo(target.path()).isFile()) {
+        fail(QStringLiteral("%1 is a file, not a folder").arg(target.path()));
+    }
     const bool madeFolder = !target.exists();
     if (madeFolder && !QDir().mkpath(target.path())) {
         fail(QStringLiteral("%1: cannot create the folder").arg(target.path()));
