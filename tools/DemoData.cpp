@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/Module1.h"
+
 namespace {
 
 // The marker of an order line's checkout field that is not known yet.
@@ -73,28 +75,27 @@ QStringList customerNumbers() {
     return numbers;
 }
 
-// A money amount as the order forms write it: "$ 1,234.50".
-QString moneyText(qint64 cents) {
-    QString whole = QString::number(cents / 100);
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3) {
-        whole.insert(at, QLatin1Char(','));
-    }
-    return QStringLiteral("$ %1.%2").arg(whole).arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-qint64 roundedDivision(qint64 numerator, qint64 denominator) {
-    return (numerator + denominator / 2) / denominator;
-}
-
-// Tax 4.5 %; shipping and handling a flat $ 4.50 below $ 90.00, 5 % from there on.
+// The order's totals as the checkout writes them into every line: tax 4.5 %;
+// shipping and handling a flat $ 4.50 while 5 % of the product total stays
+// below that, 5 % from there on.
 struct OrderTotals {
-    qint64 tax, shipping, total;
+    QString tax, shipping, total;
 };
 
-OrderTotals totalsFor(qint64 productTotal) {
-    const qint64 tax = roundedDivision(productTotal * 45, 1000);
-    const qint64 shipping = productTotal < 9000 ? 450 : roundedDivision(productTotal * 5, 100);
-    return {tax, shipping, productTotal + tax + shipping};
+OrderTotals totalsFor(const QString& productTotal) {
+    using Module1::Currency;
+    using Module1::Factor;
+    const QString tax = Module1::MultiplyMoney(productTotal, QStringLiteral("0.045"));
+    const bool flat = Currency::fromText(productTotal) * Factor::leadingNumber("0.05") <
+                      Currency::fromText(QStringLiteral("4.5"));
+    const QString shipping = flat ? QStringLiteral("$ 4.50")
+                                  : Module1::MultiplyMoney(productTotal, QStringLiteral("0.05"));
+    return {tax, shipping, Module1::AddMoney(productTotal, Module1::AddMoney(shipping, tax))};
+}
+
+// A line's amount: its unit price in plain text form times the quantity.
+QString lineTotal(const SampleItem& item, int quantity) {
+    return Module1::MultiplyMoney(QString::number(item.unitPrice()), QString::number(quantity));
 }
 
 const SampleItem& itemNumbered(const std::vector<SampleItem>& inventory, int number) {
@@ -160,10 +161,10 @@ TableRows orderRows(const std::vector<SampleItem>& inventory) {
             customerNumber + QStringLiteral("-%1").arg(earlier + 1, 2, 10, QLatin1Char('0'));
         orderNumbers << orderNumber;
 
-        qint64 productTotal = 0;
+        QString productTotal = QStringLiteral("0");
         for (const DemoLine& line : order.lines) {
-            productTotal +=
-                qint64(itemNumbered(inventory, line.itemNumber).priceCents) * line.quantity;
+            productTotal = Module1::AddMoney(
+                productTotal, lineTotal(itemNumbered(inventory, line.itemNumber), line.quantity));
         }
         const OrderTotals totals = totalsFor(productTotal);
 
@@ -183,12 +184,11 @@ TableRows orderRows(const std::vector<SampleItem>& inventory) {
                              item.location,
                              line.quantity,
                              item.unitPrice(),
-                             moneyText(qint64(item.priceCents) * line.quantity)};
+                             lineTotal(item, line.quantity)};
             if (order.payment) {
                 const DemoPayment& p = *order.payment;
-                row << moneyText(totals.tax) << moneyText(totals.shipping)
-                    << moneyText(totals.total) << p.type << p.cardLastFour << p.expirationDate
-                    << kNotSet << p.confirmationNumber << kNotSet << p.status;
+                row << totals.tax << totals.shipping << totals.total << p.type << p.cardLastFour
+                    << p.expirationDate << kNotSet << p.confirmationNumber << kNotSet << p.status;
             } else {
                 for (int field = 16; field <= 24; ++field) {
                     row << kNotSet;

@@ -1,0 +1,406 @@
+// The working folder olv-makedb makes: what the order forms find in it, and how
+// the tool treats an existing folder and bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <set>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "app/Module1.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/Value.h"
+#include "tests/support/WorkFolder.h"
+
+// Readable failure messages.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+static void PrintTo(const Value& value, std::ostream* out) {
+    PrintTo(value.text(), out);
+}
+
+namespace {
+
+using Row = std::map<QString, Value>;
+
+// The fields of each table, spelled and ordered as the forms expect them.
+const std::vector<std::pair<QString, QStringList>> kDataModel = {
+    {"cidb",
+     {"customer_number", "first_name", "last_name", "address_1", "ADDRESS_2", "city", "state",
+      "zip_code", "PHONE_NUMBER"}},
+    {"indb",
+     {"item_number", "short_description", "long_description", "unit_price", "number_in_stock",
+      "location", "image_file_name"}},
+    {"ordb",
+     {"order_number",
+      "customer_number",
+      "first_name",
+      "last_name",
+      "address_1",
+      "ADDRESS_2",
+      "city",
+      "state",
+      "zip_code",
+      "item_number",
+      "short_description",
+      "location",
+      "quantity",
+      "unit_price",
+      "product_total",
+      "tax",
+      "SHIPPING",
+      "total_cost",
+      "PAYMENT_TYPE",
+      "CREDIT_CARD_NUMBER",
+      "EXPIRATION_DATE",
+      "AUTHORIZATION_NUMBER",
+      "confirmation_number",
+      "SHIP_DATE",
+      "status"}},
+};
+
+// The fields an order line repeats for its whole order (16 to 25).
+const QStringList kOrderFields = {"tax",
+                                  "SHIPPING",
+                                  "total_cost",
+                                  "PAYMENT_TYPE",
+                                  "CREDIT_CARD_NUMBER",
+                                  "EXPIRATION_DATE",
+                                  "AUTHORIZATION_NUMBER",
+                                  "confirmation_number",
+                                  "SHIP_DATE",
+                                  "status"};
+
+std::vector<Row> readAll(Database& db, const QString& source) {
+    const auto rs = db.OpenRecordset(source);
+    std::vector<Row> rows;
+    for (; rs->RecordCount() > 0 && !rs->IsEOF(); rs->MoveNext()) {
+        Row row;
+        for (const QString& name : rs->FieldNames()) {
+            row[name] = rs->Fields(name);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int countMatches(Recordset& rs, const QString& condition) {
+    int found = 0;
+    for (rs.FindFirst(condition); !rs.NoMatch(); rs.FindNext(condition)) {
+        ++found;
+    }
+    return found;
+}
+
+struct ToolRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& arguments, const QString& workingDirectory = QString()) {
+    QProcess tool;
+    if (!workingDirectory.isEmpty()) {
+        tool.setWorkingDirectory(workingDirectory);
+    }
+    tool.start(QStringLiteral(OLV_MAKEDB), arguments);
+    EXPECT_TRUE(tool.waitForFinished(60000)) << "olv-makedb did not finish";
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    return {tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardOutput()),
+            QString::fromLocal8Bit(tool.readAllStandardError())};
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(SampleFolder, HoldsTheThreeTablesWithEveryFieldSpelledAsTheFormsUseIt) {
+    WorkFolder folder;
+    const auto db = Database::open(QStringLiteral("olv.mdb"));
+    for (const auto& [table, fields] : kDataModel) {
+        EXPECT_EQ(db->OpenRecordset(table)->FieldNames(), fields) << table.toStdString();
+    }
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("cidb"))->RecordCount(), 0);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("ordb"))->RecordCount(), 0);
+}
+
+TEST(SampleFolder, DeliversAVariedInventoryWithAPictureForAllButOneItem) {
+    WorkFolder folder;
+    const auto db = Database::open(QStringLiteral("olv.mdb"));
+    const std::vector<Row> items = readAll(*db, QStringLiteral("indb"));
+    ASSERT_GE(items.size(), 30u);
+
+    std::set<qint64> numbers;
+    std::set<QString> locations;
+    std::set<qint64> stock;
+    int withCents = 0;
+    int withoutPicture = 0;
+    for (const Row& item : items) {
+        const QString number = item.at("item_number").text();
+        SCOPED_TRACE(number.toStdString());
+        numbers.insert(item.at("item_number").toInteger());
+        locations.insert(item.at("location").text());
+        stock.insert(item.at("number_in_stock").toInteger());
+        EXPECT_FALSE(item.at("short_description").text().isEmpty());
+        EXPECT_FALSE(item.at("long_description").text().isEmpty());
+        const double price = item.at("unit_price").toReal();
+        EXPECT_GT(price, 0);
+        withCents += std::lround(price * 100) % 100 != 0;
+
+        const QString picture = item.at("image_file_name").text();
+        if (picture.isEmpty()) {
+            ++withoutPicture;
+            continue;
+        }
+        // Stored relative: the program resolves it against its current folder.
+        EXPECT_TRUE(QFileInfo(picture).isRelative()) << picture.toStdString();
+        const QImage image(picture);
+        ASSERT_FALSE(image.isNull()) << picture.toStdString() << " does not load";
+        // The order form's picture box is 1140 x 1665 twips.
+        EXPECT_LE(image.width(), 76);
+        EXPECT_LE(image.height(), 111);
+    }
+    EXPECT_EQ(numbers.size(), items.size()) << "item numbers repeat";
+    EXPECT_EQ(withoutPicture, 1);
+    EXPECT_GE(withCents, 10);
+    EXPECT_GE(locations.size(), 10u);
+    EXPECT_GE(stock.size(), 10u);
+}
+
+TEST(SampleFolder, InventoryGivesTheItemSearchSeveralMatches) {
+    WorkFolder folder;
+    const auto db = Database::open(QStringLiteral("olv.mdb"));
+    const auto items = db->OpenRecordset(QStringLiteral("indb"));
+    const std::vector<std::pair<QString, int>> searches = {
+        {"short_description LIKE '*garden*'", 6},  // enough to narrow the grid's name column
+        {"item_number LIKE '*12*'", 3},
+    };
+    for (const auto& [condition, atLeast] : searches) {
+        EXPECT_GE(countMatches(*items, condition), atLeast) << condition.toStdString();
+    }
+}
+
+TEST(SampleFolder, BannerLoadsAndFitsTheCustomerFormsPictureBox) {
+    WorkFolder folder;
+    const QImage banner(QStringLiteral("olv.bmp"));
+    ASSERT_FALSE(banner.isNull());
+    // 3015 x 915 twips
+    EXPECT_LE(banner.width(), 201);
+    EXPECT_LE(banner.height(), 61);
+    EXPECT_GE(banner.width(), 180);
+}
+
+TEST(SampleFolder, DemoOrdersCarryWhatTheOrderFormsWouldHaveWritten) {
+    WorkFolder folder(WorkFolder::Demo);
+    const auto db = Database::open(QStringLiteral("olv.mdb"));
+    std::map<QString, Row> customers;
+    for (const Row& c : readAll(*db, QStringLiteral("cidb"))) {
+        customers[c.at("customer_number").text()] = c;
+    }
+    std::map<qint64, Row> items;
+    for (const Row& item : readAll(*db, QStringLiteral("indb"))) {
+        items[item.at("item_number").toInteger()] = item;
+    }
+    std::map<QString, std::vector<Row>> orders;
+    for (const Row& line : readAll(*db, QStringLiteral("SELECT * FROM ordb"))) {
+        orders[line.at("order_number").text()].push_back(line);
+    }
+    ASSERT_GE(customers.size(), 4u);
+
+    std::set<QString> statuses;
+    for (const auto& [orderNumber, lines] : orders) {
+        SCOPED_TRACE(orderNumber.toStdString());
+        const Row& first = lines.front();
+        const QString customerNumber = first.at("customer_number").text();
+        EXPECT_TRUE(
+            QRegularExpression("^" + QRegularExpression::escape(customerNumber) + R"(-\d\d$)")
+                .match(orderNumber)
+                .hasMatch());
+        ASSERT_TRUE(customers.count(customerNumber));
+        const Row& customer = customers.at(customerNumber);
+
+        // Recomputed as the checkout form does when it loads the order.
+        QString productTotal = QStringLiteral("0");
+        for (const Row& line : lines) {
+            for (const char* field : {"first_name", "last_name", "address_1", "ADDRESS_2", "city",
+                                      "state", "zip_code"}) {
+                EXPECT_EQ(line.at(field).text(), customer.at(field).text()) << field;
+            }
+            const qint64 itemNumber = line.at("item_number").toInteger();
+            ASSERT_TRUE(items.count(itemNumber)) << itemNumber;
+            const Row& item = items.at(itemNumber);
+            for (const char* field : {"short_description", "location", "unit_price"}) {
+                EXPECT_EQ(line.at(field).text(), item.at(field).text()) << field;
+            }
+            const QString lineTotal =
+                Module1::MultiplyMoney(line.at("unit_price").text(), line.at("quantity").text());
+            EXPECT_EQ(line.at("product_total").text(), lineTotal);
+            productTotal = Module1::AddMoney(productTotal, lineTotal);
+            for (const QString& field : kOrderFields) {
+                EXPECT_EQ(line.at(field), first.at(field)) << field.toStdString();
+            }
+        }
+
+        const QString status = first.at("status").text();
+        statuses.insert(status);
+        if (first.at("status").isNull()) {
+            // Stored from the order form and never checked out.
+            for (const QString& field : kOrderFields.mid(0, 9)) {
+                EXPECT_EQ(first.at(field).text(), "-1") << field.toStdString();
+            }
+            continue;
+        }
+        const QString tax = Module1::MultiplyMoney(productTotal, "0.045");
+        const bool flat =
+            Module1::Currency::fromText(productTotal) < Module1::Currency::fromText("90");
+        const QString shipping = flat ? "$ 4.50" : Module1::MultiplyMoney(productTotal, "0.05");
+        EXPECT_EQ(first.at("tax").text(), tax);
+        EXPECT_EQ(first.at("SHIPPING").text(), shipping);
+        EXPECT_EQ(first.at("total_cost").text(),
+                  Module1::AddMoney(productTotal, Module1::AddMoney(shipping, tax)));
+        const QStringList paymentTypes = {"AMEX", "MASTER CARD", "VISA", "DISCOVER"};
+        EXPECT_TRUE(paymentTypes.contains(first.at("PAYMENT_TYPE").text()));
+        EXPECT_TRUE(QRegularExpression(R"(^\d{4}$)")
+                        .match(first.at("CREDIT_CARD_NUMBER").text())
+                        .hasMatch());
+        EXPECT_TRUE(QRegularExpression(R"(^(0\d|1[0-2])/\d\d$)")
+                        .match(first.at("EXPIRATION_DATE").text())
+                        .hasMatch());
+        EXPECT_EQ(first.at("AUTHORIZATION_NUMBER").text(), "-1");
+        EXPECT_EQ(first.at("SHIP_DATE").text(), "-1");
+        const qint64 confirmation = first.at("confirmation_number").toInteger();
+        EXPECT_GE(confirmation, 100000);
+        EXPECT_LE(confirmation, 199999);
+    }
+    EXPECT_TRUE(statuses.count("PENDING   ")) << "no pending order";
+    EXPECT_TRUE(statuses.count("SHIPPED   ")) << "no shipped order";
+    for (const QString& status : statuses) {
+        EXPECT_TRUE(status.isEmpty() || status == "PENDING   " || status == "SHIPPED   ")
+            << '"' << status.toStdString() << '"';
+    }
+}
+
+TEST(SampleFolder, DemoCustomersLookAsTheCustomerFormStoresThem) {
+    WorkFolder folder(WorkFolder::Demo);
+    const auto db = Database::open(QStringLiteral("olv.mdb"));
+    for (const Row& c : readAll(*db, QStringLiteral("cidb"))) {
+        const QString number = c.at("customer_number").text();
+        SCOPED_TRACE(number.toStdString());
+        const QString prefix = c.at("last_name").text().left(3).leftJustified(3, 'X') +
+                               c.at("first_name").text().left(1);
+        EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(prefix) + R"(\d\d$)")
+                        .match(number)
+                        .hasMatch());
+        for (const auto& [name, value] : c) {
+            EXPECT_EQ(value.text(), value.text().toUpper()) << name.toStdString();
+        }
+        EXPECT_TRUE(QRegularExpression(R"(^\d{5}$)").match(c.at("zip_code").text()).hasMatch());
+        EXPECT_TRUE(QRegularExpression(R"(^\d{3}-\d{3}-\d{4}$)")
+                        .match(c.at("PHONE_NUMBER").text())
+                        .hasMatch());
+    }
+}
+
+TEST(WorkFolderFixture, RunsTheTestInsideTheFolderAndCleansUp) {
+    const QString before = QDir::currentPath();
+    QString made;
+    {
+        WorkFolder folder;
+        made = folder.path();
+        EXPECT_EQ(QDir::currentPath(), made);
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral("olv.mdb")));
+        EXPECT_EQ(folder.filePath("olv.bmp"), QDir(made).filePath("olv.bmp"));
+    }
+    EXPECT_EQ(QDir::currentPath(), before);
+    EXPECT_FALSE(QFileInfo::exists(made));
+}
+
+TEST(MakeDbCommand, RefusesAnExistingDatabaseUnlessForced) {
+    QTemporaryDir top;
+    const QString dir = QDir(top.path()).filePath("shop");
+    const QString database = QDir(dir).filePath("olv.mdb");
+    ASSERT_EQ(runTool({dir}).exitCode, 0);
+    // A customer the clerk stored since: replacing the file would lose it.
+    Database::open(database)->execute(
+        "INSERT INTO cidb (customer_number, last_name) VALUES ('KEPT01', 'KEPT')");
+    const QByteArray before = contents(database);
+
+    const ToolRun refused = runTool({dir});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains("already exists")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("--force")) << refused.err.toStdString();
+    EXPECT_EQ(contents(database), before);
+
+    const ToolRun forced = runTool({"--force", "--demo", dir});
+    ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    const auto db = Database::open(database);
+    const auto kept = db->OpenRecordset("SELECT * FROM cidb WHERE customer_number = 'KEPT01'");
+    EXPECT_EQ(kept->RecordCount(), 0);
+    EXPECT_GT(db->OpenRecordset("cidb")->RecordCount(), 0) << "--demo added no customers";
+    EXPECT_GE(db->OpenRecordset("indb")->RecordCount(), 30);
+}
+
+TEST(MakeDbCommand, FillsTheCurrentFolderWhenGivenNone) {
+    QTemporaryDir dir;
+    const ToolRun run = runTool({}, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* name : {"olv.mdb", "olv.bmp", "items"}) {
+        EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(name))) << name;
+    }
+}
+
+TEST(MakeDbCommand, BadArgumentsShowTheUsageAndMakeNothing) {
+    const std::vector<QStringList> cases = {{"--bogus"}, {"one", "two"}, {"-force"}};
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QTemporaryDir dir;
+        const ToolRun run = runTool(arguments, dir.path());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains("Usage:")) << run.err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
+}
+
+TEST(MakeDbCommand, AFailedRunLeavesNoDatabaseBehind) {
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    // A file where the picture folder belongs makes the run fail late.
+    QFile blocker(folder.filePath("items"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const ToolRun run = runTool({dir.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("items")) << run.err.toStdString();
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"items"});
+}
+
+TEST(MakeDbCommand, AFolderThatIsAFileIsReported) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("notes.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+
+    const ToolRun run = runTool({path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(path)) << run.err.toStdString();
+    EXPECT_EQ(contents(path), "keep");
+}
