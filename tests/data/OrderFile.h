@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "data/Database.h"
+
+// A fresh order database in a temporary folder of its own, with a few
+// customers and order lines that the engine tests search and edit.
+class OrderFile {
+public:
+    OrderFile();
+
+    QString path() const;
+    QString folder() const;
+    std::shared_ptr<Database> open(Database::Access access = Database::Access::Exclusive) const;
+
+    // The file's bytes, to show that a failed open left it as it was.
+    QByteArray bytes() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Readable failure output for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+// Every value of one field over a whole recordset, first record to last.
+QStringList fieldColumn(Recordset& rs, const QString& field);

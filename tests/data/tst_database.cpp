@@ -1,0 +1,159 @@
+// Opening order files: what is refused and why, one connection per file, and
+// a second program kept out while the file is held exclusively.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Recordset.h"
+#include "tests/data/OrderFile.h"
+#include "tools/OrderSchema.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString openError(const QString& path, Database::Access access = Database::Access::Shared) {
+    try {
+        Database::open(path, access);
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(opened)");
+}
+
+// Another program with the engine: it opens the file and holds it until its
+// input closes.
+class SecondProgram {
+public:
+    SecondProgram(const QString& path, const char* access) {
+        process_.start(QStringLiteral(DB_HOLDER), {path, QString::fromLatin1(access)});
+        process_.waitForStarted();
+    }
+    ~SecondProgram() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
+    // The first line it writes: "open" or its error.
+    QString answer() {
+        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    int exitCode() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+        return process_.exitCode();
+    }
+
+private:
+    QProcess process_;
+};
+
+}  // namespace
+
+TEST(Database, RefusedFilesNameTheFileAndTheReasonAndStayAsTheyWere) {
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* reason;
+    } cases[] = {
+        {"missing.mdb", [](const QString&) {}, "does not exist"},
+        {"notes.mdb", [](const QString& p) { writeFile(p, "just some text\n"); },
+         "is not a database"},
+        {"empty.mdb", [](const QString& p) { writeFile(p, ""); }, "empty"},
+        {"locked.mdb",
+         [](const QString& p) {
+             createOrderDatabaseFile(p, false);
+             QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         "read-only"},
+        {"folder.mdb", [](const QString& p) { QDir().mkdir(p); }, "not a file"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(c.name);
+        c.make(path);
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+
+        for (const auto access : {Database::Access::Shared, Database::Access::Exclusive}) {
+            const QString error = openError(path, access);
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << c.name;
+        if (file.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(file.readAll(), bytes) << c.name;
+        }
+    }
+}
+
+TEST(Database, ReadOnlyFolderIsRefused) {
+    OrderFile file;
+    QFile::setPermissions(file.folder(), QFile::ReadOwner | QFile::ExeOwner);
+    const QString error = openError(file.path());
+    QFile::setPermissions(file.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(error.contains("folder is read-only")) << error.toStdString();
+}
+
+TEST(Database, OneConnectionPerFile) {
+    OrderFile file;
+    const auto first = file.open(Database::Access::Shared);
+    const auto again = Database::open(file.folder() + "/./olv.mdb", Database::Access::Exclusive);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first->path(), QFileInfo(file.path()).canonicalFilePath());
+
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(file.folder()));
+    const auto relative = Database::open("olv.mdb");
+    QDir::setCurrent(before);
+    EXPECT_EQ(relative, first);
+}
+
+TEST(Database, HeldFileIsInUseForASecondProgram) {
+    OrderFile file;
+    const QByteArray bytes = file.bytes();
+    {
+        const auto held = file.open(Database::Access::Exclusive);
+        for (const char* access : {"shared", "exclusive"}) {
+            SecondProgram second(file.path(), access);
+            const QString answer = second.answer();
+            EXPECT_TRUE(answer.contains("in use")) << answer.toStdString();
+            EXPECT_TRUE(answer.contains(file.path())) << answer.toStdString();
+            EXPECT_EQ(second.exitCode(), 3);
+        }
+    }
+    EXPECT_EQ(file.bytes(), bytes);
+    SecondProgram after(file.path(), "shared");
+    EXPECT_EQ(after.answer(), "open");  // let go with the last holder
+}
+
+TEST(Database, FileHeldByASecondProgramIsInUseAtOnce) {
+    OrderFile file;
+    {
+        SecondProgram second(file.path(), "exclusive");
+        ASSERT_EQ(second.answer(), "open");
+        for (const auto access : {Database::Access::Shared, Database::Access::Exclusive}) {
+            QElapsedTimer clock;
+            clock.start();
+            const QString error = openError(file.path(), access);
+            EXPECT_LT(clock.elapsed(), 2000);  // no waiting for the lock
+            EXPECT_TRUE(error.contains("in use")) << error.toStdString();
+        }
+    }
+    const auto db = file.open();
+    EXPECT_EQ(db->OpenRecordset("cidb")->RecordCount(), 4);
+}

@@ -1,0 +1,438 @@
+// Dynasets: finds, moves, counts, edits, additions and deletions as the forms
+// run them, on a small order file.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "data/DataControl.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Jet.h"
+#include "data/Recordset.h"
+#include "tests/data/OrderFile.h"
+
+namespace {
+
+// The values of field at every record a FindFirst/FindNext walk visits.
+QStringList findWalk(Recordset& rs, const QString& condition, const QString& field) {
+    QStringList found;
+    for (rs.FindFirst(condition); !rs.NoMatch(); rs.FindNext(condition)) {
+        found << rs.Fields(field).text();
+    }
+    return found;
+}
+
+// What the stock sqlite3 tool would print for one query.
+QStringList rawColumn(const QString& path, const QString& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    QStringList values;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            values << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+    } else {
+        values << QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return values;
+}
+
+const QString smithLines =
+    QStringLiteral("SELECT * from ordb where [customer_number] = 'SMIJ01' ORDER BY item_number");
+
+}  // namespace
+
+TEST(Recordset, FindWalks) {
+    const struct {
+        const char* source;
+        QString condition;
+        const char* field;
+        QStringList expected;
+    } cases[] = {
+        // whole tables: answered by one query on the table
+        {"cidb", "[customer_number] = 'smij01'", "customer_number", {"SMIJ01"}},
+        {"SELECT * from cidb ORDER BY customer_number",
+         "[city] = 'Boston'",
+         "customer_number",
+         {"DOEJ01", "SMIJ01"}},
+        {"SELECT * from cidb ORDER BY customer_number",
+         "last_name LIKE '*smith*'",
+         "customer_number",
+         {"SMIA01", "SMIJ01"}},
+        {"indb", "item_number LIKE '*12*'", "item_number", {"12", "112"}},
+        // part of a table: each record of the part is tested
+        {"SELECT * from cidb where [customer_number] LIKE '*SMI*' ORDER BY customer_number",
+         "[last_name] LIKE '*SMITH*'",
+         "customer_number",
+         {"SMIA01", "SMIJ01"}},
+        {"SELECT * from ordb where [customer_number] = 'SMIJ01' ORDER BY item_number",
+         "order_number = 'SMIJ01-01'",
+         "item_number",
+         {"7", "12", "112"}},
+        {"SELECT * from ordb where customer_number = 'SMIJ01' ORDER BY item_number DESC",
+         "[order_number] = 'SMIJ01-01' AND item_number > 7",
+         "item_number",
+         {"112", "12"}},
+        {"SELECT * from ordb where customer_number LIKE '*'",
+         "item_number = 7",
+         "order_number",
+         {"SMIJ01-01", "SMIJ01-02"}},
+        {"SELECT * from cidb where city = 'cork'",
+         "last_name = " + quoteText("O'Neil"),
+         "customer_number",
+         {"ONEP01"}},
+        {"SELECT * from cidb where city LIKE 'B*'",
+         "first_name LIKE 'J*' AND last_name = 'DOE'",
+         "customer_number",
+         {"DOEJ01"}},
+        {"cidb", "[customer_number] = 'NOPE'", "customer_number", {}},
+        {"SELECT * from cidb where city = 'PARIS'", "[customer_number] LIKE '*'", "city", {}},
+    };
+    OrderFile file;
+    const auto db = file.open();
+    for (const auto& c : cases) {
+        const auto rs = db->OpenRecordset(QString::fromUtf8(c.source));
+        EXPECT_EQ(findWalk(*rs, c.condition, c.field), c.expected)
+            << c.source << " / " << c.condition.toStdString();
+    }
+}
+
+TEST(Recordset, FailedFindKeepsTheCurrentRecord) {
+    OrderFile file;
+    const auto rs = file.open()->OpenRecordset(smithLines);
+    rs->FindFirst("item_number = 12");
+    ASSERT_FALSE(rs->NoMatch());
+    const QString order = rs->Fields("order_number").text();
+
+    rs->FindNext("item_number = 12");
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("item_number").text(), "12");
+    EXPECT_EQ(rs->Fields("order_number").text(), order);
+
+    rs->FindFirst("item_number = 999");
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("item_number").text(), "12");
+
+    rs->FindFirst("item_number = 7");
+    EXPECT_FALSE(rs->NoMatch());
+}
+
+TEST(Recordset, MovesAndCounts) {
+    OrderFile file;
+    const auto db = file.open();
+    const auto rs = db->OpenRecordset(smithLines);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_FALSE(rs->IsBOF());
+    EXPECT_EQ(rs->Fields("item_number").text(), "7");  // the first record is current
+
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(rs->Fields("item_number").text(), "112");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->IsEOF());
+    EXPECT_THROW(rs->Fields("item_number"), DbError);
+    EXPECT_THROW(rs->MoveNext(), DbError);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields("item_number").text(), "112");
+    rs->MoveFirst();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->IsBOF());
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("item_number").text(), "7");
+    EXPECT_EQ(fieldColumn(*rs, "item_number"), QStringList({"7", "7", "12", "112"}));
+
+    const auto none = db->OpenRecordset("SELECT * from ordb where order_number = 'NONE'");
+    EXPECT_EQ(none->RecordCount(), 0);
+    EXPECT_TRUE(none->IsBOF());
+    EXPECT_TRUE(none->IsEOF());
+    none->MoveFirst();  // nothing happens
+    none->MoveLast();
+    EXPECT_TRUE(none->IsEOF());
+    EXPECT_THROW(none->Fields("order_number"), DbError);
+}
+
+TEST(Recordset, FieldListNamesIgnoreCase) {
+    OrderFile file;
+    const auto rs = file.open()->OpenRecordset(
+        "SELECT customer_number, first_name, [LAST_NAME], phone_number from CIDB "
+        "where [customer_number] LIKE '*SMI*' ORDER BY customer_number");
+    EXPECT_EQ(rs->FieldNames(),
+              QStringList({"customer_number", "first_name", "last_name", "PHONE_NUMBER"}));
+    EXPECT_EQ(rs->Fields("Last_Name").text(), "SMITHERS");
+    EXPECT_TRUE(rs->Fields("PHONE_NUMBER").isNull());
+    EXPECT_TRUE(rs->HasField("phone_number"));
+    EXPECT_FALSE(rs->HasField("city"));
+    EXPECT_THROW(rs->Fields("city"), DbError);
+    rs->Edit();
+    EXPECT_THROW(rs->Collect("city", "X"), DbError);
+}
+
+TEST(Recordset, EditUpdateAndCancel) {
+    OrderFile file;
+    auto rs = file.open()->OpenRecordset("SELECT * from cidb ORDER BY customer_number");
+    EXPECT_THROW(rs->Collect("city", "X"), DbError);  // no Edit yet
+    EXPECT_THROW(rs->Update(), DbError);
+
+    rs->FindFirst("customer_number = 'SMIJ01'");
+    rs->Edit();
+    rs->Collect("city", "SALEM");
+    EXPECT_EQ(rs->Fields("city").text(), "SALEM");  // the edit buffer
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Fields("city").text(), "BOSTON");
+
+    rs->Edit();
+    rs->Collect("CITY", "SALEM");
+    rs->Collect("zip_code", 1234);
+    rs->Update();
+    EXPECT_EQ(rs->Fields("city").text(), "SALEM");
+    EXPECT_EQ(rs->Fields("customer_number").text(), "SMIJ01");
+    rs.reset();  // lets go of the file
+    EXPECT_EQ(rawColumn(file.path(), "SELECT city || '/' || zip_code FROM cidb ORDER BY rowid"),
+              QStringList({"SALEM/1234"}) << QString() << QString() << QString());
+}
+
+TEST(Recordset, AddedRecordJoinsTheEnd) {
+    OrderFile file;
+    const auto rs = file.open()->OpenRecordset(smithLines);
+    rs->FindFirst("item_number = 12");
+    ASSERT_EQ(rs->RecordCount(), 4);
+    rs->FindFirst("order_number = 'SMIJ01-03'");  // kept, and must learn of the new line
+    ASSERT_TRUE(rs->NoMatch());
+
+    rs->AddNew();
+    rs->Collect("order_number", "SMIJ01-03");
+    rs->Collect("customer_number", "SMIJ01");
+    rs->Collect("item_number", 1);
+    EXPECT_EQ(rs->Fields("item_number").text(), "1");
+    EXPECT_TRUE(rs->Fields("quantity").isNull());
+    rs->Update();
+
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(rs->Fields("item_number").text(), "12");  // current again
+    EXPECT_EQ(fieldColumn(*rs, "item_number"), QStringList({"7", "7", "12", "112", "1"}));
+    rs->FindFirst("order_number = 'SMIJ01-03'");
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("item_number").text(), "1");
+}
+
+// The checkout stores its totals this way into every line of an order.
+TEST(Recordset, EditEveryFoundRecord) {
+    OrderFile file;
+    auto rs = file.open()->OpenRecordset(smithLines);
+    const QString criterion = "order_number = 'SMIJ01-01'";
+    int edited = 0;
+    for (rs->FindFirst(criterion); !rs->NoMatch(); rs->FindNext(criterion)) {
+        rs->Edit();
+        rs->Collect("tax", "$ 1.00");
+        rs->Update();
+        ++edited;
+    }
+    EXPECT_EQ(edited, 3);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(fieldColumn(*rs, "tax"), QStringList({"$ 1.00", "", "$ 1.00", "$ 1.00"}));
+
+    // A condition on the field being changed: the record drops out once edited.
+    const QString unset = "tax IS NULL";
+    rs->FindFirst(unset);
+    EXPECT_EQ(rs->Fields("order_number").text(), "SMIJ01-02");
+    rs->Edit();
+    rs->Collect("tax", "$ 2.00");
+    rs->Update();
+    rs->FindFirst(unset);
+    EXPECT_TRUE(rs->NoMatch());
+
+    rs.reset();  // lets go of the file
+    EXPECT_EQ(rawColumn(file.path(),
+                        "SELECT order_number || ':' || ifnull(tax, '-') FROM ordb "
+                        "ORDER BY rowid"),
+              QStringList({"SMIJ01-01:$ 1.00", "SMIJ01-01:$ 1.00", "DOEJ01-01:-",
+                           "SMIJ01-01:$ 1.00", "SMIJ01-02:$ 2.00"}));
+}
+
+// Cancelling an order removes its lines so: find, delete, back to the first.
+TEST(Recordset, DeleteEveryFoundRecord) {
+    OrderFile file;
+    auto rs = file.open()->OpenRecordset(smithLines);
+    const QString criterion = "order_number = " + quoteText("SMIJ01-01");
+    for (rs->FindFirst(criterion); !rs->NoMatch(); rs->FindFirst(criterion)) {
+        rs->Delete();
+        EXPECT_THROW(rs->Fields("item_number"), DbError);
+        rs->MoveFirst();
+    }
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields("order_number").text(), "SMIJ01-02");
+
+    rs->Delete();
+    EXPECT_EQ(rs->RecordCount(), 0);
+    rs->MoveFirst();  // nothing happens on an empty recordset
+    EXPECT_TRUE(rs->IsBOF() && rs->IsEOF());
+    EXPECT_THROW(rs->Delete(), DbError);
+    rs.reset();  // lets go of the file
+    EXPECT_EQ(rawColumn(file.path(), "SELECT order_number FROM ordb ORDER BY rowid"),
+              QStringList({"DOEJ01-01"}));
+}
+
+// A kept find must not miss what another recordset of the program wrote.
+TEST(Recordset, FindSeesWritesThroughOtherRecordsets) {
+    OrderFile file;
+    const auto db = file.open();
+    const auto lines = db->OpenRecordset(smithLines);
+    const auto all = db->OpenRecordset("ordb");
+    const QString shipped = "status LIKE '*SHIPPED*'";
+    lines->FindFirst(shipped);
+    all->FindFirst(shipped);
+    ASSERT_TRUE(lines->NoMatch());
+
+    const auto other = db->OpenRecordset("SELECT * from ordb where item_number = 112");
+    other->Edit();
+    other->Collect("status", "SHIPPED");
+    other->Update();
+    lines->FindFirst(shipped);
+    all->FindFirst(shipped);
+    ASSERT_FALSE(lines->NoMatch());
+    ASSERT_FALSE(all->NoMatch());
+    EXPECT_EQ(lines->Fields("item_number").text(), "112");
+    EXPECT_EQ(all->Fields("item_number").text(), "112");
+
+    db->execute("DELETE FROM ordb WHERE item_number = 112");
+    lines->FindFirst(shipped);
+    EXPECT_TRUE(lines->NoMatch());
+    EXPECT_THROW(lines->Fields("item_number"), DbError);  // still current, but gone
+}
+
+TEST(Recordset, SharedThroughDataControls) {
+    OrderFile file;
+    DataControl ordata("ordata");
+    ordata.DatabaseName = file.path();
+    ordata.RecordSource = smithLines;
+    ordata.Refresh();
+    DataControl search("SearchData");
+    search.setRecordset(ordata.recordset());
+    ASSERT_EQ(search.recordset(), ordata.recordset());
+
+    search.recordset()->FindFirst("item_number = 112");
+    EXPECT_EQ(ordata.recordset()->Fields("item_number").text(), "112");
+    search.recordset()->Edit();
+    ordata.recordset()->Collect("quantity", 5);  // one edit buffer
+    search.recordset()->Update();
+    EXPECT_EQ(ordata.recordset()->Fields("quantity").text(), "5");
+
+    const auto old = ordata.recordset();
+    ordata.RecordSource = "SELECT * from ordb where item_number = 12";
+    ordata.Refresh();
+    EXPECT_NE(ordata.recordset(), old);
+    EXPECT_EQ(search.recordset(), old);
+    EXPECT_EQ(search.recordset()->Fields("item_number").text(), "112");
+
+    // Refreshed with its own source, SearchData runs on the database it was given.
+    search.RecordSource = "SELECT * from cidb where customer_number = 'DOEJ01'";
+    search.Refresh();
+    EXPECT_EQ(search.recordset()->Fields("last_name").text(), "DOE");
+    EXPECT_EQ(search.recordset()->database(), old->database());
+}
+
+TEST(Recordset, StatusIsPaddedToTen) {
+    OrderFile file;
+    auto rs = file.open()->OpenRecordset(smithLines);
+    rs->Edit();
+    rs->Collect("status", "PENDING");
+    EXPECT_EQ(rs->Fields("status").text(), "PENDING   ");
+    rs->Update();
+    EXPECT_EQ(rs->Fields("status").text(), "PENDING   ");
+    rs->MoveNext();
+    rs->Edit();
+    rs->Collect("status", "SHIPPED");
+    rs->Update();
+    rs->FindFirst("status LIKE '*SHIPPED*'");
+    EXPECT_FALSE(rs->NoMatch());
+
+    rs->Edit();
+    EXPECT_THROW(rs->Collect("status", "NOT SHIPPED"), DbError);  // eleven characters
+    rs->Collect("status", "TEN LETTER");
+    rs->Update();
+    rs->MoveNext();
+    rs->Edit();
+    rs->Collect("status", -1);  // a number is stored as it is
+    rs->Update();
+    rs.reset();  // lets go of the file
+    EXPECT_EQ(rawColumn(file.path(),
+                        "SELECT '[' || status || ']' FROM ordb WHERE status "
+                        "NOT NULL ORDER BY rowid"),
+              QStringList({"[PENDING   ]", "[-1]", "[TEN LETTER]"}));
+}
+
+TEST(Recordset, NotSetMarkerInEveryOrderField) {
+    OrderFile file;
+    {
+        const auto rs = file.open()->OpenRecordset("ordb");
+        rs->AddNew();
+        for (const QString& field : rs->FieldNames()) {
+            rs->Collect(field, -1);
+        }
+        rs->Update();
+    }
+    const auto rs = file.open()->OpenRecordset("SELECT * from ordb where item_number = -1");
+    ASSERT_EQ(rs->RecordCount(), 1);
+    ASSERT_EQ(rs->FieldNames().size(), 25);
+    for (const QString& field : rs->FieldNames()) {
+        EXPECT_EQ(rs->Fields(field).text(), "-1") << field.toStdString();
+    }
+}
+
+TEST(Recordset, MalformedConditionsAreErrors) {
+    OrderFile file;
+    const auto rs = file.open()->OpenRecordset(smithLines);
+    rs->MoveLast();
+    const struct {
+        const char* condition;
+        const char* reason;
+    } cases[] = {
+        {"last_name = 'O'NEIL'", "syntax error"},
+        {"last_name LIKE '[abc'", "[ without ]"},
+        {"last_name LIKE '[z-a]'", "backwards"},
+        {"no_such_field = 1", "no such column"},
+        {"item_number = 7; DELETE FROM ordb", "syntax error"},
+        {"", "syntax error"},
+    };
+    for (const auto& c : cases) {
+        try {
+            rs->FindFirst(c.condition);
+            ADD_FAILURE() << "no error for " << c.condition;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(c.reason)) << e.what();
+        }
+        EXPECT_EQ(rs->Fields("item_number").text(), "112") << c.condition;
+    }
+    EXPECT_EQ(rs->RecordCount(), 4);
+}
+
+TEST(Recordset, UnusableRecordSourcesAreErrors) {
+    OrderFile file;
+    const auto db = file.open();
+    const struct {
+        const char* source;
+        const char* reason;
+    } cases[] = {
+        {"nodb", "no table nodb"},
+        {"SELECT * from nodb", "no table nodb"},
+        {"SELECT city, nofield from cidb", "no field nofield"},
+        {"SELECT * from cidb, ordb", "one table"},
+        {"SELECT count(*) from cidb", "only fields"},
+        {"SELECT * from cidb where last_name LIKE '[a'", "[ without ]"},
+        {"SELECT * from cidb where", "incomplete input"},
+        {"SELECT * from [cidb", "without its closing ]"},
+        {"", "no table"},
+    };
+    for (const auto& c : cases) {
+        try {
+            db->OpenRecordset(c.source);
+            ADD_FAILURE() << "no error for " << c.source;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(c.reason)) << e.what();
+        }
+    }
+}
