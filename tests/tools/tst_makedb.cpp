@@ -71,17 +71,8 @@ const std::vector<std::pair<QString, QStringList>> kDataModel = {
       "status"}},
 };
 
-// The fields an order line repeats for its whole order (16 to 25).
-const QStringList kOrderFields = {"tax",
-                                  "SHIPPING",
-                                  "total_cost",
-                                  "PAYMENT_TYPE",
-                                  "CREDIT_CARD_NUMBER",
-                                  "EXPIRATION_DATE",
-                                  "AUTHORIZATION_NUMBER",
-                                  "confirmation_number",
-                                  "SHIP_DATE",
-                                  "status"};
+// The fields an order line repeats for its whole order: tax to status.
+const QStringList kOrderFields = kDataModel[2].second.mid(15);
 
 std::vector<Row> readAll(Database& db, const QString& source) {
     const auto rs = db.OpenRecordset(source);
