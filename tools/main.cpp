@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Replace an existing olv.mdb."));
     const QCommandLineOption demo(
         QStringLiteral("demo"),
-        QStringLiteral("Add a few customers, a pending and a shipped order."));
+        QStringLiteral(
+            "Add a few customers and their orders: shipped, pending, never checked out."));
     parser.addOption(help);
     parser.addOption(force);
     parser.addOption(demo);
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     try {
         makeSampleFolder(dir, parser.isSet(force), parser.isSet(demo));
     } catch (const std::exception& e) {
-        print(stderr, QStringLiteral("olv-makedb: %1\n").arg(QString::fromLocal8Bit(e.what())));
+        print(stderr, QStringLiteral("olv-makedb: %1\n").arg(QString::fromUtf8(e.what())));
         return 1;
     }
     print(stdout,
