@@ -21,7 +21,8 @@ public:
 
     // Opens a new recordset from RecordSource, its first record current. Before a
     // recordset has been given to this control it opens DatabaseName; after, it
-    // runs on the database of the recordset it was given.
+    // runs on the database of the recordset it was given. On failure it throws and
+    // keeps the recordset it had.
     void Refresh();
 
     // Null before the first Refresh or assignment.

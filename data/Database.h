@@ -16,9 +16,11 @@ public:
     enum class Access { Shared, Exclusive };
 
     // The connection this process already holds for the file at path, or a new one.
-    // Throws DbError naming the file and the reason: missing, not a database,
-    // read-only, or held by another running copy ("in use"). Exclusive access
-    // keeps every other process out until the last holder lets go.
+    // Throws DbError naming the file and the reason: missing, not a file, empty or
+    // not a database, read-only (a file nobody may write, or its folder), or held
+    // by another running copy ("in use", at once, never waiting for the lock).
+    // Exclusive access keeps every other process out until the last holder lets
+    // go; asking for it on a connection already held shared takes it then.
     static std::shared_ptr<Database> open(const QString& path, Access access = Access::Shared);
 
     ~Database();

@@ -27,17 +27,19 @@ public:
     void FindNext(const QString& condition);
     bool NoMatch() const;
 
-    void MoveFirst();  // on an empty recordset: nothing happens
-    void MoveNext();   // past the last record: EOF
-    void MoveLast();
-    void MovePrevious();
+    // Moves and finds drop an edit buffer that was not stored.
+    void MoveFirst();     // on an empty recordset: nothing happens
+    void MoveNext();      // past the last record: EOF; at EOF it throws
+    void MoveLast();      // on an empty recordset: nothing happens
+    void MovePrevious();  // before the first record: BOF; at BOF it throws
     bool IsBOF() const;
     bool IsEOF() const;
     // The full count of records (always complete, MoveLast or not).
     std::int64_t RecordCount() const;
 
-    // Field of the current record; names ignore case. A name that is not one of
-    // the recordset's fields, or no current record, throws.
+    // Field of the current record (of the edit buffer between AddNew or Edit and
+    // Update); names ignore case. A name that is not one of the recordset's fields,
+    // or no current record, throws.
     Value Fields(const QString& name) const;
     bool HasField(const QString& name) const;
     QStringList FieldNames() const;
@@ -45,6 +47,10 @@ public:
     // AddNew starts a blank record, Edit copies the current one into the edit
     // buffer; Collect sets a field of the buffer; Update stores it. After storing
     // an added record the record that was current before AddNew is current again.
+    // A text for a fixed-width field (CHAR(n)) is padded with blanks to n; a longer
+    // one throws at Collect, as the field cannot hold it. Numbers are stored as
+    // they are, with the column's type deciding their form (-1 into a text field
+    // reads back "-1"). A failed Update keeps the buffer.
     void AddNew();
     void Edit();
     void Collect(const QString& name, const Value& value);

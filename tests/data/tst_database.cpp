@@ -115,6 +115,8 @@ TEST(Database, OneConnectionPerFile) {
     const auto again = Database::open(file.folder() + "/./olv.mdb", Database::Access::Exclusive);
     EXPECT_EQ(first, again);
     EXPECT_EQ(first->path(), QFileInfo(file.path()).canonicalFilePath());
+    SecondProgram second(file.path(), "shared");
+    EXPECT_TRUE(second.answer().contains("in use"));  // held exclusively from the second open
 
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(file.folder()));
