@@ -1,0 +1,54 @@
+#include "ui/Control.h"
+
+#include <stdexcept>
+
+#include "ui/EventGuard.h"
+
+Control::Control(std::initializer_list<Event> raised) : raised_(raised) {}
+
+Control::~Control() = default;
+
+std::function<void()>& Control::handler(Event event) {
+    if (!raised_.contains(event) || event == Event::KeyPress) {
+        throw std::logic_error("this kind of control does not raise that event");
+    }
+    return handlers_[event];
+}
+
+std::function<void(int&)>& Control::keyPressHandler() {
+    if (!raised_.contains(Event::KeyPress)) {
+        throw std::logic_error("this kind of control does not raise KeyPress");
+    }
+    return keyPress_;
+}
+
+bool Control::applyDesign(const design::Property&) {
+    return false;
+}
+
+void Control::setDesignCaption(const QString&) {}
+
+void Control::fire(Event event) {
+    const auto found = handlers_.find(event);
+    if (found != handlers_.end() && found->second) {
+        // A copy: the handler may unload the form and with it this control.
+        const std::function<void()> run = found->second;
+        runGuarded(run);
+    }
+}
+
+void Control::fireDirect(Event event) {
+    const auto found = handlers_.find(event);
+    if (found != handlers_.end() && found->second) {
+        const std::function<void()> run = found->second;
+        run();
+    }
+}
+
+int Control::fireKeyPress(int keyAscii) {
+    if (keyPress_) {
+        const std::function<void(int&)> run = keyPress_;
+        runGuarded([&] { run(keyAscii); });
+    }
+    return keyAscii;
+}

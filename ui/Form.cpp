@@ -1,0 +1,283 @@
+#include "ui/Form.h"
+
+#include <stdexcept>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+
+#include "ui/Appearance.h"
+#include "ui/Button.h"
+#include "ui/EventGuard.h"
+#include "ui/FormBuilder.h"
+#include "ui/FormRegistry.h"
+#include "ui/MainWindow.h"
+#include "ui/Twips.h"
+
+namespace {
+
+bool hasFlag(const design::Properties& properties, design::Flag flag) {
+    for (const design::Property& property : properties) {
+        if (const auto* f = std::get_if<design::Flag>(&property); f && *f == flag) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isInside(const QWidget* widget, const QWidget* container) {
+    return widget && (widget == container || container->isAncestorOf(widget));
+}
+
+}  // namespace
+
+Form::Form() = default;
+
+Form::~Form() = default;
+
+void Form::Form_Load() {}
+void Form::Form_Unload() {}
+void Form::Form_Deactivate() {}
+void Form::Form_LostFocus() {}
+void Form::Form_DblClick() {}
+
+void Form::build() {
+    const design::FormDesign table = design();
+    setObjectName(table.form.name);
+    kind_ = table.form.kind;
+    setWindowTitle(table.form.caption);
+    FormBuilder builder(*this, *this);
+    builder.build(table.controls);
+    data_ = builder.dataControls();
+    applyFormProperties(table.form);
+    resize(twips::toPixelsX(table.form.width), twips::toPixelsY(table.form.height));
+    createWindow(table.form);
+    setLeft(table.form.left);
+    setTop(table.form.top);
+    listenForEnter();
+    connect(qApp, &QApplication::focusChanged, this, &Form::focusChanged);
+}
+
+void Form::applyFormProperties(const design::FormRow& row) {
+    for (const design::Property& property : row.properties) {
+        if (const auto* back = std::get_if<design::BackColor>(&property)) {
+            applyBackColor(*this, designColor(back->value));
+        } else if (!std::get_if<design::Flag>(&property)) {
+            throw std::logic_error(
+                QStringLiteral("%1: a form has no such property").arg(row.name).toStdString());
+        }
+    }
+    fixedSize_ = hasFlag(row.properties, design::FixedSingle) ||
+                 hasFlag(row.properties, design::FixedDialog);
+}
+
+void Form::createWindow(const design::FormRow& row) {
+    Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (!hasFlag(row.properties, design::NoMinMax)) {
+        buttons |= Qt::WindowMinMaxButtonsHint;
+    }
+    switch (kind_) {
+        case design::FormKind::MdiChild: {
+            subWindow_ = forms.mainWindow().mdiArea().addSubWindow(this, Qt::SubWindow | buttons);
+            subWindow_->installEventFilter(this);
+            subWindow_->hide();
+            break;
+        }
+        case design::FormKind::Dialog: {
+            // A dialog of the main window stays out of the task bar and above it.
+            setParent(forms.mainWindowOrNull(), Qt::Dialog | buttons);
+            break;
+        }
+        case design::FormKind::Hidden:
+            setParent(forms.mainWindowOrNull(), Qt::Tool);
+            break;
+    }
+    setOuterSize(size() + frameSize());
+}
+
+QWidget& Form::outerWindow() const {
+    return subWindow_ ? static_cast<QWidget&>(*subWindow_) : const_cast<Form&>(*this);
+}
+
+QSize Form::frameSize() const {
+    if (subWindow_) {
+        const QMargins margins = subWindow_->contentsMargins();
+        return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+    }
+    return frameGeometry().size() - geometry().size();
+}
+
+void Form::setOuterSize(QSize outer) {
+    QWidget& window = outerWindow();
+    if (!subWindow_) {
+        outer -= frameSize();
+    }
+    if (fixedSize_) {
+        window.setFixedSize(outer);
+    } else {
+        window.resize(outer);
+    }
+}
+
+void Form::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    if (subWindow_) {
+        subWindow_->setWindowTitle(caption);
+    }
+}
+
+int Form::Left() const {
+    const QWidget& window = outerWindow();
+    return left_.read(subWindow_ ? window.x() : window.frameGeometry().x(), twips::fromPixelsX);
+}
+
+void Form::setLeft(int twips) {
+    QWidget& window = outerWindow();
+    const int x = twips::toPixelsX(twips);
+    window.move(x, subWindow_ ? window.y() : window.frameGeometry().y());
+    left_.set(twips, subWindow_ ? window.x() : window.frameGeometry().x());
+}
+
+int Form::Top() const {
+    const QWidget& window = outerWindow();
+    return top_.read(subWindow_ ? window.y() : window.frameGeometry().y(), twips::fromPixelsY);
+}
+
+void Form::setTop(int twips) {
+    QWidget& window = outerWindow();
+    const int y = twips::toPixelsY(twips);
+    window.move(subWindow_ ? window.x() : window.frameGeometry().x(), y);
+    top_.set(twips, subWindow_ ? window.y() : window.frameGeometry().y());
+}
+
+int Form::Width() const {
+    return width_.read(outerWindow().frameGeometry().width(), twips::fromPixelsX);
+}
+
+void Form::setWidth(int twips) {
+    setOuterSize({twips::toPixelsX(twips), outerWindow().frameGeometry().height()});
+    width_.set(twips, outerWindow().frameGeometry().width());
+}
+
+int Form::Height() const {
+    return height_.read(outerWindow().frameGeometry().height(), twips::fromPixelsY);
+}
+
+void Form::setHeight(int twips) {
+    setOuterSize({outerWindow().frameGeometry().width(), twips::toPixelsY(twips)});
+    height_.set(twips, outerWindow().frameGeometry().height());
+}
+
+bool Form::Visible() const {
+    return !outerWindow().isHidden();
+}
+
+void Form::Show() {
+    QWidget& window = outerWindow();
+    window.show();
+    window.raise();
+    if (subWindow_) {
+        forms.mainWindow().mdiArea().setActiveSubWindow(subWindow_);
+    } else {
+        activateWindow();
+    }
+}
+
+void Form::Hide() {
+    outerWindow().hide();
+}
+
+void Form::ZOrder() {
+    outerWindow().raise();
+}
+
+void Form::Unload() {
+    forms.unload(*this);
+}
+
+DataControl& Form::data(const QString& name) const {
+    const auto found = data_.find(name);
+    if (found == data_.end()) {
+        throw std::logic_error(
+            QStringLiteral("%1 has no data control %2").arg(Name(), name).toStdString());
+    }
+    return *found->second;
+}
+
+Form* Form::of(const QObject* object) {
+    for (QObject* o = const_cast<QObject*>(object); o; o = o->parent()) {
+        if (auto* form = qobject_cast<Form*>(o)) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+void Form::listenForEnter() {
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        enter->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(enter, &QShortcut::activated, this,
+                [this] { runGuarded([this] { clickDefaultButton(); }); });
+    }
+}
+
+void Form::clickDefaultButton() {
+    // A button that has the focus takes Enter itself, as on any dialog.
+    auto* focused = qobject_cast<Button*>(QApplication::focusWidget());
+    if (focused && Form::of(focused) == this) {
+        focused->click();
+        return;
+    }
+    for (Button* button : findChildren<Button*>()) {
+        if (button->Default()) {
+            if (button->isEnabled()) {
+                button->click();
+            }
+            return;
+        }
+    }
+}
+
+void Form::focusChanged(QWidget* old, QWidget* now) {
+    if (unloading_ || !now || !isInside(old, this) || isInside(now, this)) {
+        return;
+    }
+    runGuarded([this] { Form_LostFocus(); });
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    // The close box of a form of its own unloads it.
+    if (!subWindow_ && !unloading_ && forms.isLoaded(*this)) {
+        event->ignore();
+        runGuarded([this] { Unload(); });
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void Form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !subWindow_ && !isActiveWindow() &&
+        !unloading_ && isVisible()) {
+        runGuarded([this] { Form_Deactivate(); });
+    }
+}
+
+void Form::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    runGuarded([this] { Form_DblClick(); });
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    // The close box of an MDI child unloads it.
+    if (watched == subWindow_ && event->type() == QEvent::Close && !unloading_) {
+        event->ignore();
+        runGuarded([this] { Unload(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

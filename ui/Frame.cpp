@@ -1,0 +1,3 @@
+#include "ui/Frame.h"
+
+Frame::Frame(QWidget* parent) : QGroupBox(parent), Control({}) {}

@@ -1,0 +1,169 @@
+#include "ui/MainWindow.h"
+
+#include <stdexcept>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/Appearance.h"
+#include "ui/EventGuard.h"
+#include "ui/Form.h"
+#include "ui/FormBuilder.h"
+#include "ui/FormRegistry.h"
+#include "ui/Twips.h"
+
+MainWindow::MainWindow() : area_(new QMdiArea(this)) {
+    setCentralWidget(area_);
+    connect(area_, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
+}
+
+MainWindow::~MainWindow() {
+    if (forms.mainWindowOrNull() == this) {
+        forms.setMainWindow(nullptr);
+    }
+}
+
+void MainWindow::Form_Load() {}
+void MainWindow::Form_Unload() {}
+
+void MainWindow::Load() {
+    const design::FormDesign table = design();
+    setObjectName(table.form.name);
+    setWindowTitle(table.form.caption);
+    for (const design::Property& property : table.form.properties) {
+        if (const auto* back = std::get_if<design::BackColor>(&property)) {
+            area_->setBackground(designColor(back->value));
+        }
+    }
+    FormBuilder builder(*this, *this);
+    builder.build(table.controls);
+    data_ = builder.dataControls();
+    buildMenu(table.menu);
+    resize(twips::toPixelsX(table.form.width), twips::toPixelsY(table.form.height));
+    setLeft(table.form.left);
+    setTop(table.form.top);
+    forms.setMainWindow(this);
+    Form_Load();
+}
+
+void MainWindow::buildMenu(const std::vector<design::MenuRow>& rows) {
+    std::map<QString, QMenu*> menus;
+    for (const design::MenuRow& row : rows) {
+        const bool opensMenu = std::any_of(rows.begin(), rows.end(), [&row](const auto& other) {
+            return other.under == row.name;
+        });
+        QAction* action = nullptr;
+        if (opensMenu) {
+            QMenu* menu = row.under.isEmpty() ? menuBar()->addMenu(row.caption)
+                                              : menus.at(row.under)->addMenu(row.caption);
+            menu->setObjectName(row.name);
+            menus[row.name] = menu;
+            action = menu->menuAction();
+        } else {
+            action = row.under.isEmpty() ? menuBar()->addAction(row.caption)
+                                         : menus.at(row.under)->addAction(row.caption);
+            action->setObjectName(row.name);
+        }
+        action->setEnabled(row.enabled);
+        for (const design::Handler& handler : row.handlers) {
+            if (handler.event != Event::Click) {
+                throw std::logic_error(QStringLiteral("%1: a menu item raises only Click")
+                                           .arg(row.name)
+                                           .toStdString());
+            }
+            connect(action, &QAction::triggered, this,
+                    [this, run = handler.run] { runGuarded([this, &run] { run(*this); }); });
+        }
+        menu_[row.name] = action;
+    }
+}
+
+DataControl& MainWindow::data(const QString& name) const {
+    const auto found = data_.find(name);
+    if (found == data_.end()) {
+        throw std::logic_error(QStringLiteral("no data control %1").arg(name).toStdString());
+    }
+    return *found->second;
+}
+
+QAction& MainWindow::menu(const QString& name) const {
+    const auto found = menu_.find(name);
+    if (found == menu_.end()) {
+        throw std::logic_error(QStringLiteral("no menu item %1").arg(name).toStdString());
+    }
+    return *found->second;
+}
+
+QSize MainWindow::frameSize() const {
+    return frameGeometry().size() - geometry().size();
+}
+
+int MainWindow::Left() const {
+    return left_.read(frameGeometry().x(), twips::fromPixelsX);
+}
+
+void MainWindow::setLeft(int twips) {
+    move(twips::toPixelsX(twips), frameGeometry().y());
+    left_.set(twips, frameGeometry().x());
+}
+
+int MainWindow::Top() const {
+    return top_.read(frameGeometry().y(), twips::fromPixelsY);
+}
+
+void MainWindow::setTop(int twips) {
+    move(frameGeometry().x(), twips::toPixelsY(twips));
+    top_.set(twips, frameGeometry().y());
+}
+
+int MainWindow::Width() const {
+    return width_.read(frameGeometry().width(), twips::fromPixelsX);
+}
+
+void MainWindow::setWidth(int twips) {
+    resize(twips::toPixelsX(twips) - frameSize().width(), height());
+    width_.set(twips, frameGeometry().width());
+}
+
+int MainWindow::Height() const {
+    return height_.read(frameGeometry().height(), twips::fromPixelsY);
+}
+
+void MainWindow::setHeight(int twips) {
+    resize(width(), twips::toPixelsY(twips) - frameSize().height());
+    height_.set(twips, frameGeometry().height());
+}
+
+void MainWindow::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::subWindowActivated(QMdiSubWindow* now) {
+    QPointer<QMdiSubWindow> previous = active_;
+    active_ = now;
+    if (!previous || previous == now) {
+        return;
+    }
+    Form* form = Form::of(previous->widget());
+    if (form && !form->isUnloading() && forms.isLoaded(*form)) {
+        runGuarded([form] { form->Form_Deactivate(); });
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const std::vector<Form*> loaded = forms.loadedForms();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+        QPointer<Form> form = *it;
+        if (form) {
+            runGuarded([&form] { form->Unload(); });
+        }
+    }
+    runGuarded([this] { Form_Unload(); });
+    event->accept();
+}

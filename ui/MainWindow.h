@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+
+#include "ui/DesignTable.h"
+#include "ui/TwipsValue.h"
+
+class DataControl;
+class Form;
+class QAction;
+class QMdiArea;
+
+// The main window: the MDI parent of the task forms, with the menu and the
+// data controls of its table, which the forms reach by their design names
+// (forms.mainWindow().data("cidata"), .menu("mnu_search")).
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // The window's own row, its data controls and its menu.
+    virtual design::FormDesign design() = 0;
+    virtual void Form_Load();
+    virtual void Form_Unload();
+
+    // Builds the window from design(), makes it the registry's main window and
+    // runs Form_Load.
+    void Load();
+
+    DataControl& data(const QString& name) const;
+    // A menu item by name; for a menu of the menu bar, the action that opens it.
+    QAction& menu(const QString& name) const;
+    QMdiArea& mdiArea() const { return *area_; }
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    int Left() const;
+    void setLeft(int twips);
+    int Top() const;
+    void setTop(int twips);
+    int Width() const;
+    void setWidth(int twips);
+    int Height() const;
+    void setHeight(int twips);
+    bool Visible() const { return !isHidden(); }
+    void Show();
+
+protected:
+    // Closing the main window unloads the task forms, then the window itself.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu(const std::vector<design::MenuRow>& rows);
+    void subWindowActivated(QMdiSubWindow* now);
+    QSize frameSize() const;
+
+    QMdiArea* area_ = nullptr;
+    QPointer<QMdiSubWindow> active_;
+    std::map<QString, DataControl*> data_;
+    std::map<QString, QAction*> menu_;
+    TwipsValue left_;
+    TwipsValue top_;
+    TwipsValue width_;
+    TwipsValue height_;
+};
