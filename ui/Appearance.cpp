@@ -31,11 +31,17 @@ QColor systemColor(std::uint32_t index) {
     }
 }
 
+// Fonts with the widths of the design's fonts come first, so captions fit
+// the twips they were laid out in. Qt lists some families with their foundry
+// ("Nimbus Sans [urw]").
 QString firstInstalled(const QStringList& families, QFont::StyleHint hint) {
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : families) {
-        if (installed.contains(family, Qt::CaseInsensitive)) {
-            return family;
+        for (const QString& candidate : installed) {
+            if (candidate.compare(family, Qt::CaseInsensitive) == 0 ||
+                candidate.startsWith(family + QLatin1String(" ["), Qt::CaseInsensitive)) {
+                return candidate;
+            }
         }
     }
     QFont fallback;
@@ -65,14 +71,20 @@ QColor designColor(std::uint32_t value) {
 }
 
 QFont designFont(const QString& name, double points, bool bold) {
-    static const QString serif =
-        firstInstalled({"Liberation Serif", "DejaVu Serif", "Nimbus Roman", "Times"}, QFont::Serif);
+    static const QString serif = firstInstalled(
+        {"Liberation Serif", "Nimbus Roman", "Times New Roman", "Times", "DejaVu Serif"},
+        QFont::Serif);
     static const QString sans = firstInstalled(
-        {"Liberation Sans", "DejaVu Sans", "Nimbus Sans", "Helvetica"}, QFont::SansSerif);
+        {"Liberation Sans", "Nimbus Sans", "Arial", "Helvetica", "DejaVu Sans"}, QFont::SansSerif);
     QFont font(isSerif(name) ? serif : sans);
     font.setStyleHint(isSerif(name) ? QFont::Serif : QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
+    // DejaVu, the one family every machine has, runs a tenth wider than the
+    // design's fonts: narrowed, the captions keep to their widths.
+    if (font.family().startsWith(QLatin1String("DejaVu"))) {
+        font.setStretch(QFont::SemiCondensed);
+    }
     return font;
 }
 

@@ -48,6 +48,8 @@ void Form::build() {
     setObjectName(table.form.name);
     kind_ = table.form.kind;
     setWindowTitle(table.form.caption);
+    // The font a control has unless its row names another.
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     FormBuilder builder(*this, *this);
     builder.build(table.controls);
     data_ = builder.dataControls();

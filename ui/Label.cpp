@@ -1,8 +1,7 @@
 #include "ui/Label.h"
 
 Label::Label(QWidget* parent) : QLabel(parent), Control({}) {
-    // A caption that is too long for its width wraps, top-aligned, like the design shows it.
-    setWordWrap(true);
+    // Captions stand on one line at the top of their box, as laid out.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 

@@ -37,7 +37,7 @@ int QtServices::MsgBox(const QString& text, int style, const QString& title) {
     if ((style & 0x0F) == kUndefinedButtonsStyle) {
         icon = QMessageBox::Critical;
     }
-    QMessageBox box(icon, title.isEmpty() ? QCoreApplication::applicationName() : title, text,
+    QMessageBox box(icon, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text,
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
     return IDOK;
