@@ -1,0 +1,250 @@
+#include "customers/CustomerInformation.h"
+
+#include <stdexcept>
+
+#include <QAction>
+
+#include "ui/Button.h"
+#include "ui/FormRegistry.h"
+#include "ui/Frame.h"
+#include "ui/Label.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureBox.h"
+#include "ui/Services.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
+constexpr std::uint32_t kGrey = 0x00808080;
+constexpr std::uint32_t kYellow = 0x0000FFFF;
+
+const QString kAdd = QStringLiteral("&Add");
+const QString kUpdate = QStringLiteral("&Update");
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QAction& menuItem(const char* name) {
+    return forms.mainWindow().menu(QLatin1String(name));
+}
+
+}  // namespace
+
+design::FormDesign CustomerInformation::design() {
+    using namespace design;
+    using Self = CustomerInformation;
+    const char* frame = "frm_customer_information";
+    const BackColor lightGrey{kLightGrey};
+    return {
+        {"CustomerInformation",
+         FormKind::MdiChild,
+         "Customer Information",
+         2385,
+         1545,
+         5580,
+         4515,
+         {lightGrey, FixedSingle, NoMinMax}},
+        {
+            // clang-format off
+            //      member / name                                     caption                 left   top  width height  properties
+            control(st_olv_banner, "st_olv_banner",                   "Thornvale",              75,   75, 2175,  615, {lightGrey, Font{"Times New Roman", 14.25, true}}),
+            control(OLV_Picture, "OLV_Picture",                       "",                     2550,    0, 3015,  915, {lightGrey, NoBorder, Picture{kBuiltInBanner}}),
+            control(frm_customer_information, "frm_customer_information", "Customer Information", 150, 825, 3915, 3540, {lightGrey}),
+            control(st_customer_number, "st_customer_number",         "Customer #:",            75,  375, 1065,  255, {RightAligned, lightGrey}, frame),
+            control(tf_customer_number, "tf_customer_number",         "",                     1275,  375, 1170,  330, {BackColor{kGrey}, ForeColor{kYellow}, MaxLength{8}, Font{"Times New Roman", 9.75, true}, on::Change(&Self::tf_customer_number_Change)}, frame),
+            control(st_first_name, "st_first_name",                   "First Name:",           300,  900,  855,  255, {RightAligned, lightGrey}, frame),
+            control(tf_first_name, "tf_first_name",                   "",                     1275,  825, 2280,  285, {Font{"MS Sans Serif", 8.25, true}, on::Change(&Self::tf_first_name_Change)}, frame),
+            control(st_last_name, "st_last_name",                     "Last Name:",            300, 1200,  870,  255, {RightAligned, lightGrey}, frame),
+            control(tf_last_name, "tf_last_name",                     "",                     1275, 1125, 2280,  285, {Font{"MS Sans Serif", 8.25, true}, on::Change(&Self::tf_last_name_Change)}, frame),
+            control(st_address, "st_address",                         "Address:",              450, 1500,  735,  270, {RightAligned, lightGrey}, frame),
+            control(tf_address1, "tf_address1",                       "",                     1275, 1500, 2280,  285, {on::Change(&Self::tf_address1_Change)}, frame),
+            control(tf_address2, "tf_address2",                       "",                     1275, 1800, 2280,  285, {on::Change(&Self::tf_address2_Change)}, frame),
+            control(st_city, "st_city",                               "City:",                 600, 2175,  570,  255, {RightAligned, lightGrey}, frame),
+            control(tf_city, "tf_city",                               "",                     1275, 2100, 2280,  285, {on::Change(&Self::tf_city_Change)}, frame),
+            control(st_state, "st_state",                             "State:",                600, 2475,  570,  270, {RightAligned, lightGrey}, frame),
+            control(tf_state, "tf_state",                             "",                     1275, 2400,  795,  285, {on::Change(&Self::tf_state_Change)}, frame),
+            control(st_zip_code, "st_zip_code",                       "Zip:",                  675, 2775,  495,  270, {RightAligned, lightGrey}, frame),
+            control(tf_zip_code, "tf_zip_code",                       "",                     1275, 2700, 1305,  285, {on::Change(&Self::tf_zip_code_Change)}, frame),
+            control(st_phone_number, "st_phone_number",               "Phone:",                525, 3150,  690,  255, {RightAligned, lightGrey}, frame),
+            control(tf_phone_number, "tf_phone_number",               "",                     1275, 3075, 1815,  285, {on::Change(&Self::tf_phone_number_Change)}, frame),
+            control(pb_search, "pb_search",                           "&Search",              4275, 1050, 1140,  315, {lightGrey, Default, on::Click(&Self::pb_search_Click)}),
+            control(pb_clear, "pb_clear",                             "C&lear",               4275, 1425, 1140,  315, {lightGrey, Disabled, on::Click(&Self::pb_clear_Click)}),
+            control(pb_update, "pb_update",                           "&Add",                 4275, 1800, 1140,  315, {lightGrey, Disabled, on::Click(&Self::pb_update_Click)}),
+            control(pb_place_order, "pb_place_order",                 "&Order",               4275, 2775, 1140,  315, {lightGrey, Disabled, Invisible, on::Click(&Self::pb_place_order_Click)}),
+            control(pb_exit, "pb_exit",                               "E&xit",                4275, 4050, 1140,  315, {lightGrey, on::Click(&Self::pb_exit_Click)}),
+            dataControl(SearchData, "SearchData",                     "SearchData",           1425, 4200, 2040,  300),
+            // clang-format on
+        }};
+}
+
+void CustomerInformation::Form_Load() {
+    setLeft(0);
+    setTop(0);
+    menuItem("mnu_search").setEnabled(pb_search->isEnabled());
+    pb_clear_Click();
+    loadBanner();
+}
+
+void CustomerInformation::loadBanner() {
+    // The picture file may be busy for a moment (a copy still being written):
+    // one more try. Without it the built-in banner stays.
+    try {
+        OLV_Picture->setPicture(QStringLiteral("olv.bmp"));
+    } catch (const std::runtime_error&) {
+        try {
+            OLV_Picture->setPicture(QStringLiteral("olv.bmp"));
+        } catch (const std::runtime_error&) {
+        }
+    }
+}
+
+void CustomerInformation::Form_Unload() {
+    menuItem("mnu_order_item").setEnabled(false);
+    menuItem("mnu_search").setEnabled(false);
+}
+
+void CustomerInformation::CheckEnableClear() {
+    const bool anyText = !tf_customer_number->Text().isEmpty() ||
+                         !tf_first_name->Text().isEmpty() || !tf_last_name->Text().isEmpty() ||
+                         !tf_address1->Text().isEmpty() || !tf_address2->Text().isEmpty() ||
+                         !tf_city->Text().isEmpty() || !tf_state->Text().isEmpty() ||
+                         !tf_zip_code->Text().isEmpty() || !tf_phone_number->Text().isEmpty();
+    pb_clear->setEnabled(anyText);
+}
+
+void CustomerInformation::CheckEnableAddUpdate() {
+    const bool complete = !tf_first_name->Text().isEmpty() && !tf_last_name->Text().isEmpty() &&
+                          !tf_address1->Text().isEmpty() && !tf_city->Text().isEmpty() &&
+                          !tf_state->Text().isEmpty() && !tf_zip_code->Text().isEmpty() &&
+                          !tf_phone_number->Text().isEmpty();
+    const bool hasNumber = !tf_customer_number->Text().isEmpty();
+    const QString caption = pb_update->Caption();
+    pb_update->setEnabled(complete &&
+                          ((hasNumber && caption == kUpdate) || (!hasNumber && caption == kAdd)));
+    pb_place_order->setEnabled(hasNumber && pb_update->isEnabled());
+
+    if (caption == kUpdate && pb_update->isEnabled()) {
+        menuItem("mnu_add").setEnabled(false);
+        menuItem("mnu_update").setEnabled(true);
+    } else if (caption == kAdd && pb_update->isEnabled()) {
+        menuItem("mnu_add").setEnabled(true);
+        menuItem("mnu_update").setEnabled(false);
+    } else {
+        menuItem("mnu_add").setEnabled(false);
+        menuItem("mnu_update").setEnabled(false);
+    }
+    menuItem("mnu_order_item").setEnabled(pb_place_order->isEnabled());
+    menuItem("mnu_search").setEnabled(pb_search->isEnabled());
+}
+
+void CustomerInformation::tf_customer_number_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+}
+
+void CustomerInformation::tf_first_name_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+}
+
+void CustomerInformation::tf_last_name_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+}
+
+void CustomerInformation::tf_address1_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+}
+
+void CustomerInformation::tf_address2_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+}
+
+void CustomerInformation::tf_city_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+}
+
+void CustomerInformation::tf_state_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+}
+
+void CustomerInformation::refuseLastCharacter(TextBox& box) {
+    box.setText(box.Text().chopped(1));
+    box.setSelStart(static_cast<int>(box.Text().size()));
+    services().Beep();
+}
+
+// Digits come out as 555-123-4567. Each assignment below runs this handler
+// again, completely, before the next step; only the last character and the
+// lengths 4, 8 and 13 are looked at.
+void CustomerInformation::tf_phone_number_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+    TextBox& box = *tf_phone_number;
+    if (!box.Text().isEmpty() && !isDigit(box.Text().back()) &&
+        box.Text().back() != QLatin1Char('-')) {
+        refuseLastCharacter(box);
+    }
+    const QString text = box.Text();
+    const bool endsWithDash = text.endsWith(QLatin1Char('-'));
+    if (text.size() == 4 && !endsWithDash) {
+        box.setText(text.left(3) + QLatin1Char('-') + text.right(1));
+        box.setSelStart(static_cast<int>(box.Text().size()));
+    } else if (text.size() == 8 && !endsWithDash) {
+        box.setText(text.left(7) + QLatin1Char('-') + text.right(1));
+        box.setSelStart(static_cast<int>(box.Text().size()));
+    } else if (text.size() == 13) {
+        refuseLastCharacter(box);
+    }
+}
+
+// At most five digits.
+void CustomerInformation::tf_zip_code_Change() {
+    CheckEnableClear();
+    CheckEnableAddUpdate();
+    TextBox& box = *tf_zip_code;
+    if (!box.Text().isEmpty() && !isDigit(box.Text().back())) {
+        refuseLastCharacter(box);
+    }
+    if (box.Text().size() == 6) {
+        refuseLastCharacter(box);
+    }
+}
+
+void CustomerInformation::pb_search_Click() {
+    // Runs the customer search (CustomerSearch::MyLoad) once that dialog exists.
+}
+
+void CustomerInformation::pb_clear_Click() {
+    tf_customer_number->setText(QString());
+    tf_first_name->setText(QString());
+    tf_last_name->setText(QString());
+    tf_address1->setText(QString());
+    tf_address2->setText(QString());
+    tf_city->setText(QString());
+    tf_state->setText(QString());
+    tf_zip_code->setText(QString());
+    tf_phone_number->setText(QString());
+    pb_update->setCaption(kAdd);
+    tf_customer_number->setEnabled(true);
+    pb_search->setEnabled(true);
+}
+
+void CustomerInformation::pb_update_Click() {
+    // Stores the customer (add or update) once the store exists.
+}
+
+void CustomerInformation::pb_place_order_Click() {
+    // Stores the customer, shows the order-item form and unloads this form,
+    // once the order-item form exists.
+}
+
+void CustomerInformation::pb_exit_Click() {
+    services().End(0);
+}
