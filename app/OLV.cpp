@@ -1,0 +1,179 @@
+#include "app/OLV.h"
+
+#include <stdexcept>
+
+#include <QDir>
+
+#include "app/About.h"
+#include "customers/CustomerInformation.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Recordset.h"
+#include "testhook/TestHook.h"
+#include "ui/FormRegistry.h"
+#include "ui/Screen.h"
+#include "ui/Services.h"
+
+namespace {
+
+constexpr std::uint32_t kApplicationWorkspace = 0x8000000C;
+// No button set has this value; the message box shows it as an error with OK.
+constexpr int kSettingsErrorStyle = 15;
+
+const QString kCaption = QStringLiteral("Thornvale - order entry");
+const QString kSettingsApplication = QStringLiteral("Varnholt");
+const QString kSettingsSection = QStringLiteral("Options");
+const QString kRerunApplet = QStringLiteral("Please re-run Varnholt File Locations applet");
+const QString kLineBreak = QStringLiteral("\r\n");
+
+int centred(int outer, int inner) {
+    return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 2.0f);
+}
+
+}  // namespace
+
+design::FormDesign OLV::design() {
+    using namespace design;
+    return {
+        {"OLV",
+         FormKind::MdiChild,
+         kCaption,
+         2070,
+         1875,
+         8445,
+         5730,
+         {BackColor{kApplicationWorkspace}}},
+        {
+            // clang-format off
+            //          member / name          caption    left   top  width height  properties
+            dataControl(cidata, "cidata",      "cidata",     0,    0, 8445,  390, {RecordSource{"cidb"}, Exclusive}),
+            dataControl(indata, "indata",      "indata",     0,  390, 8445,  360, {RecordSource{"indb"}}),
+            dataControl(ordata, "ordata",      "ordata",     0,  750, 8445,  360, {RecordSource{"ordb"}}),
+            dataControl(tempdata, "tempdata",  "Data1",      0, 1110, 8445,  330, {RecordSource{"ordb"}}),
+            // clang-format on
+        },
+        {
+            // clang-format off
+            // item                caption          under            enabled  click
+            {"mnu_file",           "&File",         "",              true,    {}},
+            {"mnu_exit",           "E&xit",         "mnu_file",      true,    {on::Click(&OLV::mnu_exit_Click)}},
+            {"mnu_customer",       "&Customer",     "",              true,    {}},
+            {"mnu_information",    "&Information",  "mnu_customer",  true,    {on::Click(&OLV::mnu_information_Click)}},
+            {"mnu_search",         "&Search",       "mnu_customer",  false,   {on::Click(&OLV::mnu_search_Click)}},
+            {"mnu_add",            "&Add",          "mnu_customer",  false,   {}},
+            {"mnu_update",         "&Update",       "mnu_customer",  false,   {}},
+            {"mnu_order",          "&Order",        "",              true,    {}},
+            {"mnu_order_item",     "Order &Item",   "mnu_order",     false,   {on::Click(&OLV::mnu_order_item_Click)}},
+            {"mnu_order_status",   "&Order Status", "mnu_order",     true,    {on::Click(&OLV::mnu_order_status_Click)}},
+            {"mnu_help",           "&Help",         "",              true,    {}},
+            {"mnu_about",          "&About",        "mnu_help",      true,    {on::Click(&OLV::mnu_about_Click)}},
+            // clang-format on
+        }};
+}
+
+void OLV::Form_Load() {
+    DatabasePath = QStringLiteral("olv.mdb");
+    StartTestHook();
+    setLeft(centred(Screen::Width(), Width()));
+    setTop(centred(Screen::Height(), Height()));
+    Show();
+    services().DoEvents();
+    About& splash = forms.get<About>();
+    splash.Show();
+    splash.ZOrder();
+    services().DoEvents();
+    if (!openDatabase()) {
+        return;
+    }
+    forms.get<CustomerInformation>();
+    if (About* about = forms.loaded<About>(); about && about->Visible()) {
+        about->Unload();
+    }
+}
+
+// Opens the file once to prove it opens, then points the data controls at it.
+// A file that cannot be used is reported with its name and the reason, and the
+// program ends with a failure status; it never makes a new file.
+bool OLV::openDatabase() {
+    try {
+        const std::shared_ptr<Database> database = Database::open(DatabasePath);
+        const std::shared_ptr<Recordset> customers = database->OpenRecordset("cidb");
+        for (DataControl* data : {&cidata, &indata, &ordata, &tempdata}) {
+            data->DatabaseName = DatabasePath;
+        }
+        cidata.Refresh();
+        indata.Refresh();
+        ordata.Refresh();
+        return true;
+    } catch (const DbError& error) {
+        services().MsgBox(error.message(), MB_ICONERROR, kCaption);
+        services().End(1);
+        return false;
+    }
+}
+
+void OLV::Form_Unload() {}
+
+QString OLV::GetDatabaseName() {
+    const QString path =
+        services().GetSetting(kSettingsApplication, kSettingsSection, QStringLiteral("Database"));
+    if (path.isEmpty()) {
+        services().MsgBox(
+            QStringLiteral("Database Not Set In System Registry") + kLineBreak + kRerunApplet,
+            kSettingsErrorStyle, QStringLiteral("ERROR"));
+        services().End(1);
+        return {};
+    }
+    try {
+        services().FileDateTime(path);
+        return path;
+    } catch (const std::runtime_error&) {
+        services().MsgBox(QStringLiteral("Database Not Found") + kLineBreak + path + kLineBreak +
+                              kLineBreak + kRerunApplet,
+                          kSettingsErrorStyle, QStringLiteral("ERROR"));
+        services().End(1);
+        return {};
+    }
+}
+
+QString OLV::GetInstallDir() {
+    const QString folder =
+        services().GetSetting(kSettingsApplication, kSettingsSection, QStringLiteral("InstallDir"));
+    QString message;
+    if (folder.isEmpty()) {
+        message = QStringLiteral("Installation Directory Not Set In System Registry") + kLineBreak +
+                  kRerunApplet;
+    } else if (!services().Dir(QDir(folder).filePath(QStringLiteral("tent.bmp"))).isEmpty()) {
+        return folder;
+    } else {
+        message = QStringLiteral("Installation Directory Invalid") + kLineBreak + folder +
+                  kLineBreak + kLineBreak + kRerunApplet;
+    }
+    services().MsgBox(message, kSettingsErrorStyle, QStringLiteral("ERROR"));
+    services().End(1);
+    return {};
+}
+
+void OLV::mnu_exit_Click() {
+    services().End(0);
+}
+
+void OLV::mnu_information_Click() {
+    forms.get<CustomerInformation>().Show();
+}
+
+void OLV::mnu_search_Click() {
+    // Runs the customer search (CustomerSearch::MyLoad) once that dialog exists.
+}
+
+void OLV::mnu_order_item_Click() {
+    forms.get<CustomerInformation>().pb_place_order_Click();
+}
+
+void OLV::mnu_order_status_Click() {
+    // Shows the order status form (ShipStatus) once it exists.
+}
+
+void OLV::mnu_about_Click() {
+    forms.get<About>().Show();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/DataControl.h"
+#include "ui/MainWindow.h"
+
+// The main window: start-up, the main menu and the four data controls through
+// which the forms reach the tables.
+class OLV : public MainWindow {
+    Q_OBJECT
+public:
+    design::FormDesign design() override;
+
+    // The start-up sequence.
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // Paths from the settings store; on failure they report it and end the
+    // program (returning "").
+    QString GetDatabaseName();
+    QString GetInstallDir();
+
+    void mnu_exit_Click();
+    void mnu_information_Click();
+    void mnu_search_Click();
+    void mnu_order_item_Click();
+    void mnu_order_status_Click();
+    void mnu_about_Click();
+
+    QString DatabasePath;
+    DataControl cidata;
+    DataControl indata;
+    DataControl ordata;
+    DataControl tempdata;
+
+private:
+    bool openDatabase();
+};
