@@ -15,24 +15,19 @@ constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 design::FormDesign About::design() {
     using namespace design;
     const BackColor lightGrey{kLightGrey};
-    return {{"About",
-             FormKind::MdiChild,
-             "About",
-             4380,
-             2505,
-             3165,
-             2805,
-             {lightGrey, FixedDialog, NoMinMax, NotInTaskBar}},
-            {
-                // clang-format off
-                //      member / name                      caption           left   top  width height  properties
-                control(OLV_Picture, "OLV_Picture",        "",                 75,   75, 3015,  915, {lightGrey, NoBorder, Picture{kBuiltInBanner}}),
-                control(st_company, "st_company",          "Thornvale",        75, 1125, 2940,  240, {Centred, lightGrey}),
-                control(st_department, "st_department",    "(order entry)",    75, 1350, 2940,  240, {Centred, lightGrey}),
-                control(st_version, "st_version",          "Version 1.0",      75, 1875, 2940,  240, {Centred, lightGrey}),
-                control(pb_ok, "pb_ok",                    "&OK",             975, 2325, 1140,  315, {lightGrey, Default, on::Click(&About::pb_ok_Click)}),
-                // clang-format on
-            }};
+    // clang-format off
+    return {
+        // name     kind                caption   left   top  width height  properties
+        {"About",   FormKind::MdiChild, "About",  4380, 2505, 3165, 2805,  {lightGrey, FixedDialog, NoMinMax, NotInTaskBar}},
+        {
+            //      member / name                      caption           left   top  width height  properties
+            control(OLV_Picture, "OLV_Picture",        "",                 75,   75, 3015,  915, {lightGrey, NoBorder, Picture{kBuiltInBanner}}),
+            control(st_company, "st_company",          "Thornvale",        75, 1125, 2940,  240, {Centred, lightGrey}),
+            control(st_department, "st_department",    "(order entry)",    75, 1350, 2940,  240, {Centred, lightGrey}),
+            control(st_version, "st_version",          "Version 1.0",      75, 1875, 2940,  240, {Centred, lightGrey}),
+            control(pb_ok, "pb_ok",                    "&OK",             975, 2325, 1140,  315, {lightGrey, Default, on::Click(&About::pb_ok_Click)}),
+        }};
+    // clang-format on
 }
 
 // Centred on the main window's outer size, inside its client area.

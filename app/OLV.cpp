@@ -34,26 +34,18 @@ int centred(int outer, int inner) {
 
 design::FormDesign OLV::design() {
     using namespace design;
+    // clang-format off
     return {
-        {"OLV",
-         FormKind::MdiChild,
-         kCaption,
-         2070,
-         1875,
-         8445,
-         5730,
-         {BackColor{kApplicationWorkspace}}},
+        // name   kind                 caption   left   top  width height  properties
+        {"OLV",   FormKind::MdiChild,  kCaption, 2070, 1875, 8445, 5730,  {BackColor{kApplicationWorkspace}}},
         {
-            // clang-format off
             //          member / name          caption    left   top  width height  properties
             dataControl(cidata, "cidata",      "cidata",     0,    0, 8445,  390, {RecordSource{"cidb"}, Exclusive}),
             dataControl(indata, "indata",      "indata",     0,  390, 8445,  360, {RecordSource{"indb"}}),
             dataControl(ordata, "ordata",      "ordata",     0,  750, 8445,  360, {RecordSource{"ordb"}}),
             dataControl(tempdata, "tempdata",  "Data1",      0, 1110, 8445,  330, {RecordSource{"ordb"}}),
-            // clang-format on
         },
         {
-            // clang-format off
             // item                caption          under            enabled  click
             {"mnu_file",           "&File",         "",              true,    {}},
             {"mnu_exit",           "E&xit",         "mnu_file",      true,    {on::Click(&OLV::mnu_exit_Click)}},
@@ -67,8 +59,8 @@ design::FormDesign OLV::design() {
             {"mnu_order_status",   "&Order Status", "mnu_order",     true,    {on::Click(&OLV::mnu_order_status_Click)}},
             {"mnu_help",           "&Help",         "",              true,    {}},
             {"mnu_about",          "&About",        "mnu_help",      true,    {on::Click(&OLV::mnu_about_Click)}},
-            // clang-format on
         }};
+    // clang-format on
 }
 
 void OLV::Form_Load() {

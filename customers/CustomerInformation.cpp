@@ -37,18 +37,12 @@ design::FormDesign CustomerInformation::design() {
     using Self = CustomerInformation;
     const char* frame = "frm_customer_information";
     const BackColor lightGrey{kLightGrey};
+    // clang-format off
     return {
-        {"CustomerInformation",
-         FormKind::MdiChild,
-         "Customer Information",
-         2385,
-         1545,
-         5580,
-         4515,
-         {lightGrey, FixedSingle, NoMinMax}},
+        // name                   kind                caption                 left   top  width height  properties
+        {"CustomerInformation",   FormKind::MdiChild, "Customer Information", 2385, 1545, 5580, 4515,  {lightGrey, FixedSingle, NoMinMax}},
         {
-            // clang-format off
-            //      member / name                                     caption                 left   top  width height  properties
+            //      member / name                                 caption                 left   top  width height  properties
             control(st_olv_banner, "st_olv_banner",                   "Thornvale",              75,   75, 2175,  615, {lightGrey, Font{"Times New Roman", 14.25, true}}),
             control(OLV_Picture, "OLV_Picture",                       "",                     2550,    0, 3015,  915, {lightGrey, NoBorder, Picture{kBuiltInBanner}}),
             control(frm_customer_information, "frm_customer_information", "Customer Information", 150, 825, 3915, 3540, {lightGrey}),
@@ -75,8 +69,8 @@ design::FormDesign CustomerInformation::design() {
             control(pb_place_order, "pb_place_order",                 "&Order",               4275, 2775, 1140,  315, {lightGrey, Disabled, Invisible, on::Click(&Self::pb_place_order_Click)}),
             control(pb_exit, "pb_exit",                               "E&xit",                4275, 4050, 1140,  315, {lightGrey, on::Click(&Self::pb_exit_Click)}),
             dataControl(SearchData, "SearchData",                     "SearchData",           1425, 4200, 2040,  300),
-            // clang-format on
         }};
+    // clang-format on
 }
 
 void CustomerInformation::Form_Load() {

@@ -91,6 +91,7 @@ void Form::createWindow(const design::FormRow& row) {
         case design::FormKind::Dialog: {
             // A dialog of the main window stays out of the task bar and above it.
             setParent(forms.mainWindowOrNull(), Qt::Dialog | buttons);
+            create();
             break;
         }
         case design::FormKind::Hidden:

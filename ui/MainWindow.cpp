@@ -44,6 +44,9 @@ void MainWindow::Load() {
     data_ = builder.dataControls();
     buildMenu(table.menu);
     resize(twips::toPixelsX(table.form.width), twips::toPixelsY(table.form.height));
+    // With its platform window made, the border is known (where the platform
+    // knows it before the window is shown), so Width and Height take it in.
+    create();
     setLeft(table.form.left);
     setTop(table.form.top);
     forms.setMainWindow(this);
@@ -150,10 +153,17 @@ void MainWindow::subWindowActivated(QMdiSubWindow* now) {
     if (!previous || previous == now) {
         return;
     }
-    Form* form = Form::of(previous->widget());
-    if (form && !form->isUnloading() && forms.isLoaded(*form)) {
-        runGuarded([form] { form->Form_Deactivate(); });
-    }
+    // Queued: Qt raises the newly active window after telling of it, and a
+    // Deactivate handler that brings its form back to the front must come later.
+    QPointer<Form> form = Form::of(previous->widget());
+    QMetaObject::invokeMethod(
+        this,
+        [form] {
+            if (form && !form->isUnloading() && forms.isLoaded(*form)) {
+                runGuarded([&form] { form->Form_Deactivate(); });
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
