@@ -277,16 +277,20 @@ TEST_F(FormsRuntime, UnloadRunsTheHandlerAndTheNextGetStartsFromTheDesign) {
 
 TEST_F(FormsRuntime, AFormUnloadingItselfFinishesItsHandler) {
     Editor& editor = editorWithFocusIn(nullptr);
-    editor.onOk = [&editor] {
+    QPointer<Editor> self = &editor;
+    editor.onOk = [&editor, &self] {
         editor.Unload();
+        note(self ? "alive" : "destroyed");
         editor.tf_name->setText("after unload");
-        note("still running " + editor.tf_name->Text());
     };
     events.clear();
     QTest::mouseClick(editor.pb_ok, Qt::LeftButton);
-    EXPECT_EQ(events, (std::vector<std::string>{"ok", "Editor unload", "change after unload",
-                                                "still running after unload"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"ok", "Editor unload", "alive", "change after unload"}));
     EXPECT_EQ(forms.loaded<Editor>(), nullptr);
+    EXPECT_FALSE(editor.Visible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(self.isNull());
 }
 
 TEST_F(FormsRuntime, PlacesAndSizesReadBackInTwips) {

@@ -1,0 +1,267 @@
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QProcess>
+#include <QTest>
+
+#include "app/About.h"
+#include "app/OLV.h"
+#include "customers/CustomerInformation.h"
+#include "data/Recordset.h"
+#include "tests/app/StartedProgram.h"
+#include "ui/Button.h"
+#include "ui/FormRegistry.h"
+#include "ui/PictureBox.h"
+#include "ui/RecordingServices.h"
+#include "ui/Screen.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+std::vector<TextBox*> customerFields(const CustomerInformation& form) {
+    return {form.tf_customer_number, form.tf_first_name, form.tf_last_name,
+            form.tf_address1,        form.tf_address2,   form.tf_city,
+            form.tf_state,           form.tf_zip_code,   form.tf_phone_number};
+}
+
+TEST(StartUp, LeavesTheCentredMainWindowWithAnEmptyCustomerFormAndNoSplash) {
+    StartedProgram program;
+    OLV& main = program.main();
+    EXPECT_EQ(main.Caption(), "Thornvale - order entry");
+    EXPECT_NEAR(main.Left(), (Screen::Width() - main.Width()) / 2.0, 1);
+    EXPECT_NEAR(main.Top(), (Screen::Height() - main.Height()) / 2.0, 1);
+
+    EXPECT_EQ(forms.loaded<About>(), nullptr);
+    CustomerInformation* form = forms.loaded<CustomerInformation>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->Left(), 0);
+    EXPECT_EQ(form->Top(), 0);
+    EXPECT_EQ(form->subWindow()->pos(), QPoint(0, 0));
+    for (const TextBox* field : customerFields(*form)) {
+        EXPECT_EQ(field->Text(), "") << field->objectName().toStdString();
+    }
+    EXPECT_EQ(form->OLV_Picture->Picture(), "olv.bmp");
+
+    EXPECT_TRUE(program.menu("mnu_search").isEnabled());
+    EXPECT_TRUE(program.menu("mnu_order_status").isEnabled());
+    EXPECT_FALSE(program.menu("mnu_add").isEnabled());
+    EXPECT_FALSE(program.menu("mnu_update").isEnabled());
+    EXPECT_FALSE(program.menu("mnu_order_item").isEnabled());
+    EXPECT_TRUE(program.recorder.messages.empty());
+}
+
+TEST(StartUp, PointsTheDataControlsAtOlvMdbAndRefreshesThreeOfThem) {
+    StartedProgram program;
+    OLV& main = program.main();
+    for (const char* name : {"cidata", "indata", "ordata", "tempdata"}) {
+        EXPECT_EQ(main.data(name).DatabaseName, "olv.mdb") << name;
+    }
+    ASSERT_NE(main.cidata.recordset(), nullptr);
+    EXPECT_EQ(main.cidata.recordset()->source(), "cidb");
+    ASSERT_NE(main.indata.recordset(), nullptr);
+    EXPECT_GT(main.indata.recordset()->RecordCount(), 0);
+    ASSERT_NE(main.ordata.recordset(), nullptr);
+    EXPECT_EQ(main.ordata.recordset()->source(), "ordb");
+    EXPECT_EQ(main.tempdata.recordset(), nullptr);
+    EXPECT_TRUE(main.cidata.Exclusive);
+    EXPECT_EQ(main.tempdata.RecordSource, "ordb");
+}
+
+// A second program holding the file, as a running copy of olv would.
+class HoldingProgram {
+public:
+    explicit HoldingProgram(const QString& path) {
+        process_.start(QStringLiteral(DB_HOLDER), {path, QStringLiteral("exclusive")});
+        process_.waitForStarted();
+        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
+        }
+        answer_ = QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    ~HoldingProgram() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
+    QString answer() const { return answer_; }
+
+private:
+    QProcess process_;
+    QString answer_;
+};
+
+struct FailureCase {
+    const char* name;
+    void (*spoil)(const WorkFolder& folder);
+    const char* reason;
+};
+
+const FailureCase kFailures[] = {
+    {"missing", [](const WorkFolder& f) { QFile::remove(f.filePath("olv.mdb")); },
+     "does not exist"},
+    {"not a database",
+     [](const WorkFolder& f) {
+         QFile file(f.filePath("olv.mdb"));
+         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+         file.write(QByteArray(4096, 'x'));
+     },
+     "not a database"},
+    {"read-only",
+     [](const WorkFolder& f) {
+         QFile::setPermissions(f.filePath("olv.mdb"), QFile::ReadOwner | QFile::ReadGroup);
+     },
+     "read-only"},
+    {"held by another copy", nullptr, "in use"},
+};
+
+class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartUpFailure, ShowsOneMessageNamingTheFileAndEndsWithAFailureStatus) {
+    const FailureCase& failure = GetParam();
+    WorkFolder folder;
+    std::unique_ptr<HoldingProgram> holder;
+    if (failure.spoil) {
+        failure.spoil(folder);
+    } else {
+        holder = std::make_unique<HoldingProgram>(folder.filePath("olv.mdb"));
+        ASSERT_EQ(holder->answer(), "open");
+    }
+    const bool existed = QFile::exists(folder.filePath("olv.mdb"));
+    RecordingServices& recorder = RecordingServices::install();
+    // The settings store names a good file elsewhere; start-up does not look there.
+    WorkFolder elsewhere;
+    recorder.setSetting("Varnholt", "Options", "Database", elsewhere.filePath("olv.mdb"));
+    QDir::setCurrent(folder.path());
+    {
+        OLV main;
+        main.Load();
+
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const RecordingServices::Message& message = recorder.messages[0];
+        EXPECT_TRUE(message.text.contains("olv.mdb")) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(failure.reason)) << message.text.toStdString();
+        EXPECT_EQ(message.style, MB_ICONERROR);
+        EXPECT_TRUE(recorder.ended);
+        EXPECT_NE(recorder.exitStatus, 0);
+        EXPECT_EQ(forms.loaded<CustomerInformation>(), nullptr);
+        destroyAllForms();
+    }
+    EXPECT_EQ(QFile::exists(folder.filePath("olv.mdb")), existed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StartUpFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase_if(name, [](char c) { return !std::isalnum(c); });
+                             return name;
+                         });
+
+class SettingsLookUp : public ::testing::Test {
+protected:
+    // Ends the program in a test: the recorder notes it and the look-up returns.
+    void expectFailure(const QString& text) {
+        ASSERT_EQ(program.recorder.messages.size(), 1u);
+        EXPECT_EQ(program.recorder.messages[0].text, text);
+        EXPECT_EQ(program.recorder.messages[0].style, 15);
+        EXPECT_EQ(program.recorder.messages[0].title, "ERROR");
+        EXPECT_TRUE(program.recorder.ended);
+    }
+    void store(const char* key, const QString& value) {
+        program.recorder.setSetting("Varnholt", "Options", key, value);
+    }
+
+    StartedProgram program;
+};
+
+TEST_F(SettingsLookUp, DatabaseNameComesBackWhenTheFileIsThere) {
+    store("Database", program.folder.filePath("olv.mdb"));
+    EXPECT_EQ(program.main().GetDatabaseName(), program.folder.filePath("olv.mdb"));
+    EXPECT_TRUE(program.recorder.messages.empty());
+    EXPECT_FALSE(program.recorder.ended);
+}
+
+TEST_F(SettingsLookUp, DatabaseNameNotSet) {
+    EXPECT_EQ(program.main().GetDatabaseName(), "");
+    expectFailure(
+        "Database Not Set In System Registry\r\nPlease re-run Varnholt File Locations applet");
+}
+
+TEST_F(SettingsLookUp, DatabaseNotFound) {
+    const QString path = program.folder.filePath("gone.mdb");
+    store("Database", path);
+    EXPECT_EQ(program.main().GetDatabaseName(), "");
+    expectFailure("Database Not Found\r\n" + path +
+                  "\r\n\r\nPlease re-run Varnholt File Locations applet");
+}
+
+TEST_F(SettingsLookUp, InstallDirComesBackWhenItHoldsTheTentPicture) {
+    QFile tent(program.folder.filePath("tent.bmp"));
+    ASSERT_TRUE(tent.open(QIODevice::WriteOnly));
+    tent.close();
+    store("InstallDir", program.folder.path());
+    EXPECT_EQ(program.main().GetInstallDir(), program.folder.path());
+    EXPECT_TRUE(program.recorder.messages.empty());
+}
+
+TEST_F(SettingsLookUp, InstallDirInvalidWithoutTheTentPicture) {
+    store("InstallDir", program.folder.path());
+    EXPECT_EQ(program.main().GetInstallDir(), "");
+    expectFailure("Installation Directory Invalid\r\n" + program.folder.path() +
+                  "\r\n\r\nPlease re-run Varnholt File Locations applet");
+}
+
+TEST_F(SettingsLookUp, InstallDirNotSet) {
+    EXPECT_EQ(program.main().GetInstallDir(), "");
+    expectFailure(
+        "Installation Directory Not Set In System Registry\r\nPlease re-run Varnholt File "
+        "Locations applet");
+}
+
+TEST(MainMenu, AddAndUpdateChangeNothingAndExitEndsAtOnce) {
+    StartedProgram program;
+    CustomerInformation& form = program.customerForm();
+    form.tf_first_name->setText("ANN");
+    form.tf_last_name->setText("LI");
+    form.tf_address1->setText("1 HILL RD");
+    form.tf_city->setText("VALE");
+    form.tf_state->setText("OR");
+    form.tf_zip_code->setText("97001");
+    form.tf_phone_number->setText("555-123-4567");
+    ASSERT_TRUE(program.menu("mnu_add").isEnabled());
+    program.menu("mnu_add").trigger();
+    program.menu("mnu_update").setEnabled(true);
+    program.menu("mnu_update").trigger();
+    EXPECT_EQ(forms.loadedForms(), std::vector<Form*>{&form});
+    EXPECT_EQ(form.pb_update->Caption(), "&Add");
+    EXPECT_EQ(form.tf_customer_number->Text(), "");
+    EXPECT_EQ(program.main().cidata.recordset()->RecordCount(), 0);
+
+    program.menu("mnu_exit").trigger();
+    EXPECT_TRUE(program.recorder.ended);
+    EXPECT_EQ(program.recorder.exitStatus, 0);
+    // At once: no Unload handler ran, the forms are still there.
+    EXPECT_EQ(forms.loaded<CustomerInformation>(), &form);
+}
+
+TEST(MainMenu, InformationShowsAFreshCustomerFormAfterItWasUnloaded) {
+    StartedProgram program;
+    CustomerInformation& first = program.customerForm();
+    first.tf_city->setText("VALE");
+    first.Unload();
+    EXPECT_FALSE(program.menu("mnu_search").isEnabled());
+    program.menu("mnu_information").trigger();
+    CustomerInformation* again = forms.loaded<CustomerInformation>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Visible());
+    EXPECT_EQ(again->tf_city->Text(), "");
+    EXPECT_TRUE(program.menu("mnu_search").isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTest>
+
+#include "app/OLV.h"
+#include "customers/CustomerInformation.h"
+#include "tests/app/StartedProgram.h"
+#include "ui/Button.h"
+#include "ui/FormRegistry.h"
+#include "ui/PictureBox.h"
+#include "ui/RecordingServices.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+class CustomerForm : public ::testing::Test {
+protected:
+    CustomerForm() : form(program.customerForm()) {}
+
+    // The clerk clicks into a field and types, key by key.
+    void type(TextBox* field, const QString& keys) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, keys);
+    }
+
+    StartedProgram program;
+    CustomerInformation& form;
+};
+
+struct TypingCase {
+    const char* keys;
+    const char* shown;
+    int beeps;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* out) {
+    *out << '"' << c.keys << '"';
+}
+
+class PhoneFilter : public CustomerForm, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(PhoneFilter, FormatsTheDigitsAsTheyAreTyped) {
+    const TypingCase& typing = GetParam();
+    type(form.tf_phone_number, typing.keys);
+    EXPECT_EQ(form.tf_phone_number->Text(), typing.shown);
+    EXPECT_EQ(program.recorder.beeps, typing.beeps);
+    // The caret stays after the last character, so typing goes on at the end.
+    EXPECT_EQ(form.tf_phone_number->SelStart(), form.tf_phone_number->Text().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PhoneFilter,
+                         ::testing::Values(TypingCase{"5551234567", "555-123-4567", 0},
+                                           TypingCase{"55512345678", "555-123-4567", 1},
+                                           TypingCase{"5551234567x", "555-123-4567", 1},
+                                           TypingCase{"555-", "555-", 0},
+                                           TypingCase{"555-1234", "555-123-4", 0},
+                                           TypingCase{"555-123-", "555-123-", 0},
+                                           TypingCase{"55a5", "555", 1}, TypingCase{"a", "", 1}));
+
+TEST_F(CustomerForm, PastedDigitsStayUnformatted) {
+    QApplication::clipboard()->setText("5551234567");
+    QTest::mouseClick(form.tf_phone_number, Qt::LeftButton);
+    QTest::keySequence(form.tf_phone_number, QKeySequence::Paste);
+    EXPECT_EQ(form.tf_phone_number->Text(), "5551234567");
+    EXPECT_EQ(program.recorder.beeps, 0);
+}
+
+class ZipFilter : public CustomerForm, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(ZipFilter, KeepsAtMostFiveDigits) {
+    const TypingCase& typing = GetParam();
+    type(form.tf_zip_code, typing.keys);
+    EXPECT_EQ(form.tf_zip_code->Text(), typing.shown);
+    EXPECT_EQ(program.recorder.beeps, typing.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ZipFilter,
+                         ::testing::Values(TypingCase{"12345", "12345", 0},
+                                           TypingCase{"123456", "12345", 1},
+                                           TypingCase{"1234a", "1234", 1},
+                                           TypingCase{"12-", "12", 1},
+                                           TypingCase{"12-3", "123", 1}));
+
+// What the enable rules show for a filling of the fields.
+struct Filling {
+    const char* name;
+    const char* caption;       // of pb_update while the fields are filled
+    const char* number;        // customer number, "" for none
+    std::vector<int> missing;  // required fields left empty, by position below
+    bool address2;
+    // Expected: pb_clear, pb_update, pb_place_order, mnu_add, mnu_update, mnu_order_item
+    bool clear, update, order, add, updateItem, orderItem;
+};
+
+const char* const kRequired[] = {"tf_first_name", "tf_last_name", "tf_address1",    "tf_city",
+                                 "tf_state",      "tf_zip_code",  "tf_phone_number"};
+const char* const kValues[] = {"ANN", "LI", "1 HILL RD", "VALE", "OR", "97001", "555-123-4567"};
+
+constexpr bool Y = true;
+constexpr bool n = false;
+
+// clang-format off
+const Filling kFillings[] = {
+    // name                              caption    number    missing                addr2  clear update order  add   upd   item
+    {"new customer complete",            "&Add",    "",       {},                    n,     Y,    Y,     n,     Y,    n,    n},
+    {"new customer with address 2",      "&Add",    "",       {},                    Y,     Y,    Y,     n,     Y,    n,    n},
+    {"new customer without phone",       "&Add",    "",       {6},                   n,     Y,    n,     n,     n,    n,    n},
+    {"new customer without first name",  "&Add",    "",       {0},                   Y,     Y,    n,     n,     n,    n,    n},
+    {"typed number in add mode",         "&Add",    "SMIJ01", {},                    n,     Y,    n,     n,     n,    n,    n},
+    {"stored customer complete",         "&Update", "SMIJ01", {},                    n,     Y,    Y,     Y,     n,    Y,    Y},
+    {"stored customer without city",     "&Update", "SMIJ01", {3},                   n,     Y,    n,     n,     n,    n,    n},
+    {"update mode without number",       "&Update", "",       {},                    n,     Y,    n,     n,     n,    n,    n},
+    {"only address 2",                   "&Add",    "",       {0, 1, 2, 3, 4, 5, 6}, Y,     Y,    n,     n,     n,    n,    n},
+};
+// clang-format on
+
+class EnableRules : public CustomerForm, public ::testing::WithParamInterface<Filling> {};
+
+void PrintTo(const Filling& f, std::ostream* out) {
+    *out << f.name;
+}
+
+TEST_P(EnableRules, ButtonsAndMenuFollowTheFields) {
+    const Filling& filling = GetParam();
+    form.pb_update->setCaption(filling.caption);
+    form.tf_customer_number->setText(filling.number);
+    if (filling.address2) {
+        form.tf_address2->setText("FLAT 2");
+    }
+    for (int i = 0; i < 7; ++i) {
+        if (std::find(filling.missing.begin(), filling.missing.end(), i) == filling.missing.end()) {
+            form.controlNamed<TextBox>(kRequired[i]).setText(kValues[i]);
+        }
+    }
+    EXPECT_EQ(form.pb_clear->isEnabled(), filling.clear);
+    EXPECT_EQ(form.pb_update->isEnabled(), filling.update);
+    EXPECT_EQ(form.pb_place_order->isEnabled(), filling.order);
+    EXPECT_EQ(program.menu("mnu_add").isEnabled(), filling.add);
+    EXPECT_EQ(program.menu("mnu_update").isEnabled(), filling.updateItem);
+    EXPECT_EQ(program.menu("mnu_order_item").isEnabled(), filling.orderItem);
+    EXPECT_TRUE(program.menu("mnu_search").isEnabled());
+    EXPECT_FALSE(form.pb_place_order->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fillings, EnableRules, ::testing::ValuesIn(kFillings),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase_if(name, [](char c) { return !std::isalnum(c); });
+                             return name;
+                         });
+
+TEST_F(CustomerForm, EmptyingTheLastFieldDisablesClear) {
+    type(form.tf_city, "V");
+    EXPECT_TRUE(form.pb_clear->isEnabled());
+    QTest::keyClick(form.tf_city, Qt::Key_Backspace);
+    EXPECT_FALSE(form.pb_clear->isEnabled());
+}
+
+// After a choice in the customer search the number field and "&Search" are
+// disabled while the menu's "&Search" stays on; Clear turns that round until
+// the next field change.
+TEST_F(CustomerForm, ClearReturnsToAddModeAndLeavesTheRulesAsTheLastChangeSetThem) {
+    form.pb_update->setCaption("&Update");
+    form.tf_customer_number->setText("LIXA01");
+    for (int i = 0; i < 7; ++i) {
+        form.controlNamed<TextBox>(kRequired[i]).setText(kValues[i]);
+    }
+    form.tf_customer_number->setEnabled(false);
+    form.pb_search->setEnabled(false);
+    form.pb_place_order->setDefault(true);
+    ASSERT_TRUE(program.menu("mnu_order_item").isEnabled());
+    ASSERT_TRUE(program.menu("mnu_search").isEnabled());
+
+    QTest::mouseClick(form.pb_clear, Qt::LeftButton);
+    for (TextBox* field : form.findChildren<TextBox*>()) {
+        EXPECT_EQ(field->Text(), "") << field->objectName().toStdString();
+    }
+    EXPECT_EQ(form.pb_update->Caption(), "&Add");
+    EXPECT_TRUE(form.tf_customer_number->isEnabled());
+    EXPECT_TRUE(form.pb_search->isEnabled());
+    EXPECT_FALSE(form.pb_clear->isEnabled());
+    EXPECT_FALSE(program.menu("mnu_order_item").isEnabled());
+    EXPECT_FALSE(program.menu("mnu_search").isEnabled());
+    EXPECT_TRUE(form.pb_place_order->Default());
+
+    type(form.tf_city, "V");
+    EXPECT_TRUE(program.menu("mnu_search").isEnabled());
+}
+
+TEST_F(CustomerForm, ClearOnAnEmptyFormChangesOnlyTheModeAndTheSearchControls) {
+    form.pb_update->setCaption("&Update");
+    form.tf_customer_number->setEnabled(false);
+    form.pb_search->setEnabled(false);
+    program.menu("mnu_update").setEnabled(true);
+    form.pb_clear_Click();
+    EXPECT_EQ(form.pb_update->Caption(), "&Add");
+    EXPECT_TRUE(form.tf_customer_number->isEnabled());
+    EXPECT_TRUE(form.pb_search->isEnabled());
+    // No field changed, so no rule ran.
+    EXPECT_TRUE(program.menu("mnu_update").isEnabled());
+}
+
+TEST_F(CustomerForm, TheNumberFieldTakesSevenAndEightCharacterNumbers) {
+    type(form.tf_customer_number, "SMIJ1000X");
+    EXPECT_EQ(form.tf_customer_number->Text(), "SMIJ1000");
+    form.tf_customer_number->setText("SMIJ100");
+    EXPECT_EQ(form.tf_customer_number->Text(), "SMIJ100");
+}
+
+TEST_F(CustomerForm, EnterRunsTheDefaultSearchButton) {
+    EXPECT_TRUE(form.pb_search->Default());
+    bool searched = false;
+    form.pb_search->handler(Event::Click) = [&searched] { searched = true; };
+    type(form.tf_last_name, "SMI");
+    QTest::keyClick(form.tf_last_name, Qt::Key_Return);
+    EXPECT_TRUE(searched);
+}
+
+TEST_F(CustomerForm, UnloadTurnsOffTheMenusThatFollowTheForm) {
+    form.pb_update->setCaption("&Update");
+    form.tf_customer_number->setText("LIXA01");
+    for (int i = 0; i < 7; ++i) {
+        form.controlNamed<TextBox>(kRequired[i]).setText(kValues[i]);
+    }
+    ASSERT_TRUE(program.menu("mnu_order_item").isEnabled());
+    form.Unload();
+    EXPECT_FALSE(program.menu("mnu_order_item").isEnabled());
+    EXPECT_FALSE(program.menu("mnu_search").isEnabled());
+    EXPECT_EQ(forms.loaded<CustomerInformation>(), nullptr);
+}
+
+TEST_F(CustomerForm, ExitEndsTheProgramWithoutUnloading) {
+    QTest::mouseClick(form.pb_exit, Qt::LeftButton);
+    EXPECT_TRUE(program.recorder.ended);
+    EXPECT_EQ(program.recorder.exitStatus, 0);
+    EXPECT_EQ(forms.loaded<CustomerInformation>(), &form);
+}
+
+TEST(CustomerFormBanner, ABannerFileThatCannotBeReadLeavesTheBuiltInOne) {
+    for (const bool present : {false, true}) {
+        StartedProgram program;
+        if (present) {
+            QFile file(program.folder.filePath("olv.bmp"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a picture");
+        } else {
+            ASSERT_TRUE(QFile::remove(program.folder.filePath("olv.bmp")));
+        }
+        program.customerForm().Unload();
+        CustomerInformation& form = program.customerForm();
+        EXPECT_EQ(form.OLV_Picture->Picture(), kBuiltInBanner);
+        EXPECT_TRUE(form.OLV_Picture->hasPicture());
+        EXPECT_TRUE(program.recorder.messages.empty());
+    }
+}
+
+}  // namespace
