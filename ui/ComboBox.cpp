@@ -3,8 +3,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "ui/KeyAscii.h"
-
 ComboBox::ComboBox(QWidget* parent)
     : QComboBox(parent),
       Control({Event::Change, Event::Click, Event::KeyPress, Event::GotFocus, Event::LostFocus}) {
@@ -55,31 +53,15 @@ void ComboBox::setDesignCaption(const QString& caption) {
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* event) {
-    const int typed = keyAsciiOf(*event);
-    if (typed == 0) {
-        QComboBox::keyPressEvent(event);
-        return;
-    }
-    const int keyAscii = fireKeyPress(typed);
-    if (keyAscii == 0) {
-        event->accept();
-    } else if (keyAscii == typed) {
-        QComboBox::keyPressEvent(event);
-    } else {
-        QComboBox::keyPressEvent(withKeyAscii(*event, keyAscii).get());
-    }
+    keyPressThenDeliver(event, [this](QKeyEvent* key) { QComboBox::keyPressEvent(key); });
 }
 
 void ComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
-    if (isFocusMoveInsideProgram(*event)) {
-        fire(Event::GotFocus);
-    }
+    focusMoved(*event, Event::GotFocus);
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
-    if (isFocusMoveInsideProgram(*event)) {
-        fire(Event::LostFocus);
-    }
+    focusMoved(*event, Event::LostFocus);
 }

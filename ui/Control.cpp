@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include <QKeyEvent>
+
 #include "ui/EventGuard.h"
+#include "ui/KeyAscii.h"
 
 Control::Control(std::initializer_list<Event> raised) : raised_(raised) {}
 
@@ -45,10 +48,25 @@ void Control::fireDirect(Event event) {
     }
 }
 
-int Control::fireKeyPress(int keyAscii) {
-    if (keyPress_) {
+void Control::keyPressThenDeliver(QKeyEvent* event,
+                                  const std::function<void(QKeyEvent*)>& deliver) {
+    const int typed = keyAsciiOf(*event);
+    int keyAscii = typed;
+    if (typed != 0 && keyPress_) {
         const std::function<void(int&)> run = keyPress_;
         runGuarded([&] { run(keyAscii); });
     }
-    return keyAscii;
+    if (keyAscii == typed) {
+        deliver(event);
+    } else if (keyAscii == 0) {
+        event->accept();
+    } else {
+        deliver(withKeyAscii(*event, keyAscii).get());
+    }
+}
+
+void Control::focusMoved(const QFocusEvent& event, Event gotOrLost) {
+    if (isFocusMoveInsideProgram(event)) {
+        fire(gotOrLost);
+    }
 }

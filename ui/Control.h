@@ -7,6 +7,9 @@
 
 #include <QString>
 
+class QFocusEvent;
+class QKeyEvent;
+
 #include "ui/DesignTable.h"
 
 // What every control of a form has beside its widget: the handlers of its
@@ -32,8 +35,11 @@ protected:
     void fire(Event event);
     // For events that code causes (assigning a text): runs in the caller's frame.
     void fireDirect(Event event);
-    // KeyPress from Qt; returns the key code the handler left (0 cancels the key).
-    int fireKeyPress(int keyAscii);
+    // A key from Qt: KeyPress runs first and may cancel the key (0) or type
+    // another character; deliver passes what is left on to the widget.
+    void keyPressThenDeliver(QKeyEvent* event, const std::function<void(QKeyEvent*)>& deliver);
+    // GotFocus or LostFocus for a focus move inside the program.
+    void focusMoved(const QFocusEvent& event, Event gotOrLost);
 
 private:
     std::set<Event> raised_;

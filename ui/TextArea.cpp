@@ -2,8 +2,6 @@
 
 #include <QFocusEvent>
 
-#include "ui/KeyAscii.h"
-
 TextArea::TextArea(QWidget* parent)
     : QPlainTextEdit(parent), Control({Event::Change, Event::GotFocus, Event::LostFocus}) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -50,14 +48,10 @@ void TextArea::setDesignCaption(const QString& caption) {
 
 void TextArea::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (isFocusMoveInsideProgram(*event)) {
-        fire(Event::GotFocus);
-    }
+    focusMoved(*event, Event::GotFocus);
 }
 
 void TextArea::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    if (isFocusMoveInsideProgram(*event)) {
-        fire(Event::LostFocus);
-    }
+    focusMoved(*event, Event::LostFocus);
 }

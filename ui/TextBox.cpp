@@ -2,8 +2,6 @@
 
 #include <QKeyEvent>
 
-#include "ui/KeyAscii.h"
-
 namespace {
 
 constexpr int kQtNoLimit = 32767;
@@ -91,31 +89,15 @@ void TextBox::setDesignCaption(const QString& caption) {
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
-    const int typed = keyAsciiOf(*event);
-    if (typed == 0) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    const int keyAscii = fireKeyPress(typed);
-    if (keyAscii == 0) {
-        event->accept();
-    } else if (keyAscii == typed) {
-        QLineEdit::keyPressEvent(event);
-    } else {
-        QLineEdit::keyPressEvent(withKeyAscii(*event, keyAscii).get());
-    }
+    keyPressThenDeliver(event, [this](QKeyEvent* key) { QLineEdit::keyPressEvent(key); });
 }
 
 void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (isFocusMoveInsideProgram(*event)) {
-        fire(Event::GotFocus);
-    }
+    focusMoved(*event, Event::GotFocus);
 }
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (isFocusMoveInsideProgram(*event)) {
-        fire(Event::LostFocus);
-    }
+    focusMoved(*event, Event::LostFocus);
 }

@@ -264,4 +264,14 @@ TEST(MainMenu, InformationShowsAFreshCustomerFormAfterItWasUnloaded) {
     EXPECT_TRUE(program.menu("mnu_search").isEnabled());
 }
 
+TEST(MainMenu, ClosingTheMainWindowUnloadsTheTaskForms) {
+    StartedProgram program;
+    program.menu("mnu_about").trigger();
+    ASSERT_NE(forms.loaded<About>(), nullptr);
+    EXPECT_TRUE(program.main().close());
+    EXPECT_TRUE(forms.loadedForms().empty());
+    // The customer form's Unload handler ran.
+    EXPECT_FALSE(program.menu("mnu_search").isEnabled());
+}
+
 }  // namespace
