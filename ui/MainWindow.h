@@ -24,7 +24,7 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // The window's own row, its data controls and its menu.
+    // The window's own row (its kind is not read), its data controls and its menu.
     virtual design::FormDesign design() = 0;
     virtual void Form_Load();
     virtual void Form_Unload();
