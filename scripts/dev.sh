@@ -8,7 +8,7 @@ top=$(pwd)
 build="$top/build"
 
 packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3
-          libgtest-dev libgmock-dev xvfb xauth fonts-dejavu-core)
+          libgtest-dev libgmock-dev xvfb xauth fonts-dejavu-core fonts-liberation)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
