@@ -1,9 +1,14 @@
 #include "customers/CustomerInformation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include <QAction>
 
+#include "customers/CustomerSearch.h"
+#include "data/Jet.h"
+#include "data/Recordset.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
@@ -28,6 +33,37 @@ bool isDigit(QChar c) {
 
 QAction& menuItem(const char* name) {
     return forms.mainWindow().menu(QLatin1String(name));
+}
+
+const QString kCustomerNumber = QStringLiteral("customer_number");
+
+// The four characters every number of a customer starts with: three of the last name,
+// padded with X, and the first initial.
+QString customerPrefix(const QString& firstName, const QString& lastName) {
+    return lastName.left(3).leftJustified(3, QLatin1Char('X')) + firstName.left(1);
+}
+
+// The sequence of a stored number made from prefix: the whole number its digits after
+// the prefix form; 0 for a number not of that shape.
+std::int64_t sequenceOf(const QString& number, const QString& prefix) {
+    if (!number.startsWith(prefix, Qt::CaseInsensitive) || number.size() == prefix.size()) {
+        return 0;
+    }
+    const QStringView digits = QStringView(number).mid(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), isDigit)) {
+        return 0;
+    }
+    bool fits = false;
+    const std::int64_t sequence = digits.toLongLong(&fits);
+    return fits ? sequence : 0;
+}
+
+QString sequenceText(std::int64_t sequence) {
+    return QString::number(sequence).rightJustified(2, QLatin1Char('0'));
+}
+
+QString numberIs(const QString& number) {
+    return QStringLiteral("[customer_number] = ") + quoteText(number);
 }
 
 }  // namespace
@@ -212,7 +248,7 @@ void CustomerInformation::tf_zip_code_Change() {
 }
 
 void CustomerInformation::pb_search_Click() {
-    // Runs the customer search (CustomerSearch::MyLoad) once that dialog exists.
+    forms.get<CustomerSearch>().MyLoad();
 }
 
 void CustomerInformation::pb_clear_Click() {
@@ -230,8 +266,106 @@ void CustomerInformation::pb_clear_Click() {
     pb_search->setEnabled(true);
 }
 
+// Stores the customer shown: in add mode as a new customer with a number of its own, in
+// update mode over the stored record with the form's number. cidata is left on it.
 void CustomerInformation::pb_update_Click() {
-    // Stores the customer (add or update) once the store exists.
+    upperCaseFields();
+    const bool adding = pb_update->Caption() == kAdd;
+    DataControl& cidata = forms.mainWindow().data(QStringLiteral("cidata"));
+    if (adding) {
+        tf_customer_number->setText(newCustomerNumber(cidata));
+    }
+    const QString number = tf_customer_number->Text();
+    if (adding) {
+        cidata.recordset()->AddNew();
+    } else if (!editStoredCustomer(cidata, number)) {
+        services().MsgBox(
+            QStringLiteral("Customer %1 is not on file; nothing was stored").arg(number),
+            MB_ICONWARNING, QStringLiteral("Update Failure"));
+        return;
+    }
+    writeFields(*cidata.recordset());
+    cidata.recordset()->Update();
+    cidata.Refresh();
+    cidata.recordset()->FindFirst(numberIs(number));
+    if (adding) {
+        pb_update->setCaption(kUpdate);
+        CheckEnableAddUpdate();
+    }
+}
+
+std::vector<CustomerInformation::CustomerField> CustomerInformation::customerFields() const {
+    return {{"customer_number", tf_customer_number},
+            {"first_name", tf_first_name},
+            {"last_name", tf_last_name},
+            {"address_1", tf_address1},
+            {"ADDRESS_2", tf_address2},
+            {"city", tf_city},
+            {"state", tf_state},
+            {"zip_code", tf_zip_code},
+            {"PHONE_NUMBER", tf_phone_number}};
+}
+
+void CustomerInformation::upperCaseFields() {
+    for (const CustomerField& field : customerFields()) {
+        field.box->setText(field.box->Text().toUpper());
+    }
+}
+
+// Whether a recordset can take all nine fields of a customer.
+bool CustomerInformation::holdsAllFields(const Recordset& customers) const {
+    const std::vector<CustomerField> fields = customerFields();
+    return std::all_of(fields.begin(), fields.end(), [&customers](const CustomerField& field) {
+        return customers.HasField(QLatin1String(field.name));
+    });
+}
+
+// One more than the greatest sequence stored with the customer's prefix, so no number is
+// issued twice whatever order the engine lists them in. cidata is left on the prefix's
+// customers, SearchData sharing its recordset.
+QString CustomerInformation::newCustomerNumber(DataControl& cidata) {
+    const QString prefix = customerPrefix(tf_first_name->Text(), tf_last_name->Text());
+    const QString withPrefix =
+        QStringLiteral("[customer_number] LIKE ") +
+        quoteText(QLatin1Char('*') + escapeLikePattern(prefix) + QLatin1Char('*'));
+    cidata.RecordSource = QStringLiteral("SELECT * from cidb where ") + withPrefix;
+    cidata.Refresh();
+    SearchData.setRecordset(cidata.recordset());
+    Recordset& customers = *SearchData.recordset();
+    std::int64_t greatest = 0;
+    for (customers.FindFirst(withPrefix); !customers.NoMatch(); customers.FindNext(withPrefix)) {
+        greatest = std::max(greatest, sequenceOf(customers.Fields(kCustomerNumber).text(), prefix));
+    }
+    return prefix + sequenceText(greatest + 1);
+}
+
+// Puts cidata on the stored record with the number and starts editing it. A selection
+// that lacks the record or some of the fields gives way to the whole table; false when
+// the number is not stored at all.
+bool CustomerInformation::editStoredCustomer(DataControl& cidata, const QString& number) {
+    const auto findIn = [this, &cidata, &number] {
+        const std::shared_ptr<Recordset> customers = cidata.recordset();
+        if (!customers || !holdsAllFields(*customers)) {
+            return false;
+        }
+        customers->FindFirst(numberIs(number));
+        return !customers->NoMatch();
+    };
+    if (!findIn()) {
+        cidata.RecordSource = QStringLiteral("SELECT * from cidb");
+        cidata.Refresh();
+        if (!findIn()) {
+            return false;
+        }
+    }
+    cidata.recordset()->Edit();
+    return true;
+}
+
+void CustomerInformation::writeFields(Recordset& customer) {
+    for (const CustomerField& field : customerFields()) {
+        customer.Collect(QLatin1String(field.name), field.box->Text());
+    }
 }
 
 void CustomerInformation::pb_place_order_Click() {

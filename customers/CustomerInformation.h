@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "data/DataControl.h"
 #include "ui/Form.h"
 
@@ -7,6 +9,7 @@ class Button;
 class Frame;
 class Label;
 class PictureBox;
+class Recordset;
 class TextBox;
 
 // The customer form: one customer's details, typed by the clerk or chosen in
@@ -67,7 +70,20 @@ public:
     Button* pb_exit = nullptr;
     DataControl SearchData;
 
+    // A text field and the cidb field it shows.
+    struct CustomerField {
+        const char* name;
+        TextBox* box;
+    };
+    // The nine fields in the order of the record, customer_number first.
+    std::vector<CustomerField> customerFields() const;
+
 private:
+    bool holdsAllFields(const Recordset& customers) const;
+    void upperCaseFields();
+    QString newCustomerNumber(DataControl& cidata);
+    bool editStoredCustomer(DataControl& cidata, const QString& number);
+    void writeFields(Recordset& customer);
     // A field's text without its last character, the caret after it, and a beep.
     void refuseLastCharacter(TextBox& box);
     void loadBanner();
