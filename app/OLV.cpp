@@ -6,6 +6,7 @@
 
 #include "app/About.h"
 #include "customers/CustomerInformation.h"
+#include "customers/CustomerSearch.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -155,7 +156,7 @@ void OLV::mnu_information_Click() {
 }
 
 void OLV::mnu_search_Click() {
-    // Runs the customer search (CustomerSearch::MyLoad) once that dialog exists.
+    forms.get<CustomerSearch>().MyLoad();
 }
 
 void OLV::mnu_order_item_Click() {
