@@ -8,8 +8,7 @@
 
 #include <sqlite3.h>
 
-QString orderSchemaSql()
-{
+QString orderSchemaSql() {
     return QStringLiteral(R"sql(
 CREATE TABLE cidb (
     customer_number TEXT COLLATE NOCASE NOT NULL UNIQUE,
@@ -63,15 +62,13 @@ CREATE INDEX ordb_customer_number ON ordb (customer_number);
 )sql");
 }
 
-void createOrderDatabaseFile(const QString& path, bool overwrite)
-{
+void createOrderDatabaseFile(const QString& path, bool overwrite) {
     QFileInfo info(path);
     if (info.exists()) {
         if (!overwrite) {
-            throw std::runtime_error(
-                QStringLiteral("%1 already exists; use --force to replace it")
-                    .arg(path)
-                    .toStdString());
+            throw std::runtime_error(QStringLiteral("%1 already exists; use --force to replace it")
+                                         .arg(path)
+                                         .toStdString());
         }
         if (!QFile::remove(path)) {
             throw std::runtime_error(
