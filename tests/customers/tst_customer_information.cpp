@@ -13,6 +13,7 @@
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
 #include "tests/app/StartedProgram.h"
+#include "tests/customers/CustomerClerk.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/PictureBox.h"

@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Typed, SearchCriteria, ::testing::ValuesIn(kCriteria),
 
 TEST(CustomerSearchGrid, ShowsNumberNamesAndPhoneUnderCaptions) {
     CustomerClerk clerk;
-    const Grid& grid = *clerk.search("", "", "smith")->search_grid;
+    CustomerSearch* search = clerk.search("", "", "smith");
+    ASSERT_NE(search, nullptr);
+    const Grid& grid = *search->search_grid;
     EXPECT_EQ(grid.Rows(), 3);
     EXPECT_EQ(grid.Cols(), 5);
     const QStringList captions = {grid.TextMatrix(0, 1), grid.TextMatrix(0, 2),
@@ -116,7 +118,9 @@ TEST(CustomerSearchGrid, TheFirstNameColumnNarrowsFromSixRowsOn) {
     } const cases[] = {{"01", 5, 1750}, {"", 6, 1600}};
     for (const auto& c : cases) {
         CustomerClerk clerk;
-        const Grid& grid = *clerk.search(c.number, "", "")->search_grid;
+        CustomerSearch* search = clerk.search(c.number, "", "");
+        ASSERT_NE(search, nullptr);
+        const Grid& grid = *search->search_grid;
         ASSERT_EQ(grid.Rows() - 1, c.rows);
         EXPECT_EQ(grid.ColWidth(3), c.width) << c.rows << " rows";
         EXPECT_EQ(grid.ColWidth(2), 1750);
@@ -139,7 +143,9 @@ TEST(CustomerSearchGrid, ListsMoreCustomersThanASixteenBitCountHolds) {
         numbers << QStringLiteral("ZZZZ%1").arg(i, 5, 10, QLatin1Char('0'));
     }
     storeCustomers(numbers);
-    const Grid& grid = *clerk.search("", "", "")->search_grid;
+    CustomerSearch* search = clerk.search("", "", "");
+    ASSERT_NE(search, nullptr) << clerk.program.recorder.messages.at(0).text.toStdString();
+    const Grid& grid = *search->search_grid;
     ASSERT_EQ(grid.Rows(), 1 + 6 + 33000);
     EXPECT_EQ(grid.TextMatrix(7, 1), "ZZZZ00001");
     EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 1), "ZZZZ33000");
@@ -153,6 +159,18 @@ TEST(CustomerSearchMenu, TheMenusSearchListsTheFormsCriteria) {
     CustomerSearch* search = forms.loaded<CustomerSearch>();
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(gridColumn(*search->search_grid, 1), QStringList({"O'NP01"}));
+}
+
+// The engine refused the typed pattern, so cidata still has the recordset it had; its
+// record source must still say where that came from, or its next Refresh fails.
+TEST(CustomerSearchFailure, ARejectedPatternLeavesCidataAsItWas) {
+    CustomerClerk clerk;
+    DataControl& cidata = clerk.program.main().cidata;
+    const QString before = cidata.RecordSource;
+    ASSERT_EQ(clerk.search("", "", "[x"), nullptr);
+    EXPECT_EQ(cidata.RecordSource, before);
+    EXPECT_NO_THROW(cidata.Refresh());
+    EXPECT_EQ(cidata.recordset()->RecordCount(), 6);
 }
 
 class CustomerSearchChoice : public ::testing::Test {

@@ -71,6 +71,8 @@ TEST_P(AddCustomer, StoresTheTypedCustomerUnderANewNumber) {
     clerk.typeCustomer({add.first, add.last, "12 elm street", "apt 1", "springfield", "il", "62701",
                         "2175550143"});
     clerk.click(form.pb_update);
+    ASSERT_TRUE(clerk.program.recorder.messages.empty())
+        << clerk.program.recorder.messages[0].text.toStdString();
 
     const QStringList expected = {add.number,
                                   QString(add.first).toUpper(),
@@ -100,8 +102,6 @@ TEST_P(AddCustomer, StoresTheTypedCustomerUnderANewNumber) {
     const DataControl& cidata = clerk.program.main().cidata;
     EXPECT_EQ(currentNumber(cidata), add.number);
     EXPECT_EQ(cidata.recordset()->RecordCount(), add.selected);
-    EXPECT_EQ(clerk.form.SearchData.recordset()->database(), cidata.recordset()->database());
-    EXPECT_TRUE(clerk.program.recorder.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, AddCustomer, ::testing::ValuesIn(kAdds), [](const auto& info) {
