@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cctype>
 #include <map>
 #include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
@@ -52,3 +56,13 @@ QStringList gridColumn(const Grid& grid, int col);
 
 // Texts in failure messages as the clerk reads them.
 void PrintTo(const QString& text, std::ostream* out);
+
+// A parameterised test's name from its case's name, letters and digits only.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        std::string name = info.param.name;
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
+    }
+};

@@ -151,12 +151,7 @@ TEST_P(EnableRules, ButtonsAndMenuFollowTheFields) {
     EXPECT_FALSE(form.pb_place_order->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fillings, EnableRules, ::testing::ValuesIn(kFillings),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase_if(name, [](char c) { return !std::isalnum(c); });
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Fillings, EnableRules, ::testing::ValuesIn(kFillings), CaseName());
 
 TEST_F(CustomerForm, EmptyingTheLastFieldDisablesClear) {
     type(form.tf_city, "V");

@@ -86,12 +86,7 @@ TEST_P(SearchCriteria, ListMatchingCustomersInNumberOrder) {
     EXPECT_FALSE(clerk.program.menu("mnu_add").isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, SearchCriteria, ::testing::ValuesIn(kCriteria),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase_if(name, [](char c) { return !std::isalnum(c); });
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Typed, SearchCriteria, ::testing::ValuesIn(kCriteria), CaseName());
 
 TEST(CustomerSearchGrid, ShowsNumberNamesAndPhoneUnderCaptions) {
     CustomerClerk clerk;

@@ -104,11 +104,7 @@ TEST_P(AddCustomer, StoresTheTypedCustomerUnderANewNumber) {
     EXPECT_EQ(cidata.recordset()->RecordCount(), add.selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, AddCustomer, ::testing::ValuesIn(kAdds), [](const auto& info) {
-    std::string name = info.param.name;
-    std::erase_if(name, [](char c) { return !std::isalnum(c); });
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Numbers, AddCustomer, ::testing::ValuesIn(kAdds), CaseName());
 
 TEST(AddCustomerTwice, TheSecondSmithFollowsTheFirst) {
     CustomerClerk clerk(WorkFolder::Inventory);
