@@ -18,6 +18,10 @@
 
 MainWindow::MainWindow() : area_(new QMdiArea(this)) {
     setCentralWidget(area_);
+    // Task forms sit at their design places, some reaching past the small main
+    // window's edge: scroll bars let the clerk reach every part of them.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(area_, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
 }
 
