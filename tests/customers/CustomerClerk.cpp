@@ -99,7 +99,3 @@ QStringList gridColumn(const Grid& grid, int col) {
     }
     return texts;
 }
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}

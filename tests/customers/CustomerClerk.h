@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "tests/app/StartedProgram.h"
+#include "tests/support/Printing.h"
 
 class CustomerInformation;
 class CustomerSearch;
@@ -53,9 +54,6 @@ void storeCustomers(const QStringList& numbers, const QString& first = QStringLi
                     const QString& last = QStringLiteral("CUSTOMER"));
 // The column of a grid's rows below the caption row.
 QStringList gridColumn(const Grid& grid, int col);
-
-// Texts in failure messages as the clerk reads them.
-void PrintTo(const QString& text, std::ostream* out);
 
 // A parameterised test's name from its case's name, letters and digits only.
 struct CaseName {

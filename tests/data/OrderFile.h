@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "data/Database.h"
+#include "tests/support/Printing.h"
 
 // A fresh order database in a temporary folder of its own, with a few
 // customers and order lines that the engine tests search and edit.
@@ -24,11 +25,6 @@ public:
 private:
     QTemporaryDir dir_;
 };
-
-// Readable failure output for texts and lists of texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Every value of one field over a whole recordset, first record to last.
 QStringList fieldColumn(Recordset& rs, const QString& field);

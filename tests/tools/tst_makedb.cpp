@@ -20,13 +20,10 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/Value.h"
+#include "tests/support/Printing.h"
 #include "tests/support/WorkFolder.h"
 
 // Readable failure messages.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 static void PrintTo(const Value& value, std::ostream* out) {
     PrintTo(value.text(), out);
 }
