@@ -47,17 +47,17 @@ design::FormDesign OLV::design() {
             dataControl(tempdata, "tempdata",  "Data1",      0, 1110, 8445,  330, {RecordSource{"ordb"}}),
         },
         {
-            // item                caption          under            enabled  click
+            // item                caption          under            enabled  click  member
             {"mnu_file",           "&File",         "",              true,    {}},
             {"mnu_exit",           "E&xit",         "mnu_file",      true,    {on::Click(&OLV::mnu_exit_Click)}},
             {"mnu_customer",       "&Customer",     "",              true,    {}},
             {"mnu_information",    "&Information",  "mnu_customer",  true,    {on::Click(&OLV::mnu_information_Click)}},
-            {"mnu_search",         "&Search",       "mnu_customer",  false,   {on::Click(&OLV::mnu_search_Click)}},
-            {"mnu_add",            "&Add",          "mnu_customer",  false,   {}},
-            {"mnu_update",         "&Update",       "mnu_customer",  false,   {}},
+            {"mnu_search",         "&Search",       "mnu_customer",  false,   {on::Click(&OLV::mnu_search_Click)}, &mnu_search},
+            {"mnu_add",            "&Add",          "mnu_customer",  false,   {}, &mnu_add},
+            {"mnu_update",         "&Update",       "mnu_customer",  false,   {}, &mnu_update},
             {"mnu_order",          "&Order",        "",              true,    {}},
-            {"mnu_order_item",     "Order &Item",   "mnu_order",     false,   {on::Click(&OLV::mnu_order_item_Click)}},
-            {"mnu_order_status",   "&Order Status", "mnu_order",     true,    {on::Click(&OLV::mnu_order_status_Click)}},
+            {"mnu_order_item",     "Order &Item",   "mnu_order",     false,   {on::Click(&OLV::mnu_order_item_Click)}, &mnu_order_item},
+            {"mnu_order_status",   "&Order Status", "mnu_order",     true,    {on::Click(&OLV::mnu_order_status_Click)}, &mnu_order_status},
             {"mnu_help",           "&Help",         "",              true,    {}},
             {"mnu_about",          "&About",        "mnu_help",      true,    {on::Click(&OLV::mnu_about_Click)}},
         }};

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "data/DataControl.h"
-#include "ui/MainWindow.h"
+#include "ui/MainForm.h"
 
 // The main window: start-up, the main menu and the four data controls through
 // which the forms reach the tables.
-class OLV : public MainWindow {
+class OLV : public MainForm {
     Q_OBJECT
 public:
     design::FormDesign design() override;
@@ -27,10 +26,6 @@ public:
     void mnu_about_Click();
 
     QString DatabasePath;
-    DataControl cidata;
-    DataControl indata;
-    DataControl ordata;
-    DataControl tempdata;
 
 private:
     bool openDatabase();

@@ -13,7 +13,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Label.h"
-#include "ui/MainWindow.h"
+#include "ui/MainForm.h"
 #include "ui/PictureBox.h"
 #include "ui/Services.h"
 #include "ui/TextBox.h"
@@ -24,15 +24,8 @@ constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 constexpr std::uint32_t kGrey = 0x00808080;
 constexpr std::uint32_t kYellow = 0x0000FFFF;
 
-const QString kAdd = QStringLiteral("&Add");
-const QString kUpdate = QStringLiteral("&Update");
-
 bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-QAction& menuItem(const char* name) {
-    return forms.mainWindow().menu(QLatin1String(name));
 }
 
 const QString kCustomerNumber = QStringLiteral("customer_number");
@@ -62,11 +55,10 @@ QString sequenceText(std::int64_t sequence) {
     return QString::number(sequence).rightJustified(2, QLatin1Char('0'));
 }
 
-QString numberIs(const QString& number) {
-    return QStringLiteral("[customer_number] = ") + quoteText(number);
-}
-
 }  // namespace
+
+const QString CustomerInformation::AddCaption = QStringLiteral("&Add");
+const QString CustomerInformation::UpdateCaption = QStringLiteral("&Update");
 
 design::FormDesign CustomerInformation::design() {
     using namespace design;
@@ -101,7 +93,7 @@ design::FormDesign CustomerInformation::design() {
             control(tf_phone_number, "tf_phone_number",               "",                     1275, 3075, 1815,  285, {on::Change(&Self::tf_phone_number_Change)}, frame),
             control(pb_search, "pb_search",                           "&Search",              4275, 1050, 1140,  315, {lightGrey, Default, on::Click(&Self::pb_search_Click)}),
             control(pb_clear, "pb_clear",                             "C&lear",               4275, 1425, 1140,  315, {lightGrey, Disabled, on::Click(&Self::pb_clear_Click)}),
-            control(pb_update, "pb_update",                           "&Add",                 4275, 1800, 1140,  315, {lightGrey, Disabled, on::Click(&Self::pb_update_Click)}),
+            control(pb_update, "pb_update",                           AddCaption,             4275, 1800, 1140,  315, {lightGrey, Disabled, on::Click(&Self::pb_update_Click)}),
             control(pb_place_order, "pb_place_order",                 "&Order",               4275, 2775, 1140,  315, {lightGrey, Disabled, Invisible, on::Click(&Self::pb_place_order_Click)}),
             control(pb_exit, "pb_exit",                               "E&xit",                4275, 4050, 1140,  315, {lightGrey, on::Click(&Self::pb_exit_Click)}),
             dataControl(SearchData, "SearchData",                     "SearchData",           1425, 4200, 2040,  300),
@@ -112,7 +104,7 @@ design::FormDesign CustomerInformation::design() {
 void CustomerInformation::Form_Load() {
     setLeft(0);
     setTop(0);
-    menuItem("mnu_search").setEnabled(pb_search->isEnabled());
+    olv().mnu_search->setEnabled(pb_search->isEnabled());
     pb_clear_Click();
     loadBanner();
 }
@@ -131,8 +123,8 @@ void CustomerInformation::loadBanner() {
 }
 
 void CustomerInformation::Form_Unload() {
-    menuItem("mnu_order_item").setEnabled(false);
-    menuItem("mnu_search").setEnabled(false);
+    olv().mnu_order_item->setEnabled(false);
+    olv().mnu_search->setEnabled(false);
 }
 
 void CustomerInformation::CheckEnableClear() {
@@ -151,22 +143,22 @@ void CustomerInformation::CheckEnableAddUpdate() {
                           !tf_phone_number->Text().isEmpty();
     const bool hasNumber = !tf_customer_number->Text().isEmpty();
     const QString caption = pb_update->Caption();
-    pb_update->setEnabled(complete &&
-                          ((hasNumber && caption == kUpdate) || (!hasNumber && caption == kAdd)));
+    pb_update->setEnabled(complete && ((hasNumber && caption == UpdateCaption) ||
+                                       (!hasNumber && caption == AddCaption)));
     pb_place_order->setEnabled(hasNumber && pb_update->isEnabled());
 
-    if (caption == kUpdate && pb_update->isEnabled()) {
-        menuItem("mnu_add").setEnabled(false);
-        menuItem("mnu_update").setEnabled(true);
-    } else if (caption == kAdd && pb_update->isEnabled()) {
-        menuItem("mnu_add").setEnabled(true);
-        menuItem("mnu_update").setEnabled(false);
+    if (caption == UpdateCaption && pb_update->isEnabled()) {
+        olv().mnu_add->setEnabled(false);
+        olv().mnu_update->setEnabled(true);
+    } else if (caption == AddCaption && pb_update->isEnabled()) {
+        olv().mnu_add->setEnabled(true);
+        olv().mnu_update->setEnabled(false);
     } else {
-        menuItem("mnu_add").setEnabled(false);
-        menuItem("mnu_update").setEnabled(false);
+        olv().mnu_add->setEnabled(false);
+        olv().mnu_update->setEnabled(false);
     }
-    menuItem("mnu_order_item").setEnabled(pb_place_order->isEnabled());
-    menuItem("mnu_search").setEnabled(pb_search->isEnabled());
+    olv().mnu_order_item->setEnabled(pb_place_order->isEnabled());
+    olv().mnu_search->setEnabled(pb_search->isEnabled());
 }
 
 void CustomerInformation::tf_customer_number_Change() {
@@ -261,7 +253,7 @@ void CustomerInformation::pb_clear_Click() {
     tf_state->setText(QString());
     tf_zip_code->setText(QString());
     tf_phone_number->setText(QString());
-    pb_update->setCaption(kAdd);
+    pb_update->setCaption(AddCaption);
     tf_customer_number->setEnabled(true);
     pb_search->setEnabled(true);
 }
@@ -270,8 +262,8 @@ void CustomerInformation::pb_clear_Click() {
 // update mode over the stored record with the form's number. cidata is left on it.
 void CustomerInformation::pb_update_Click() {
     upperCaseFields();
-    const bool adding = pb_update->Caption() == kAdd;
-    DataControl& cidata = forms.mainWindow().data(QStringLiteral("cidata"));
+    const bool adding = pb_update->Caption() == AddCaption;
+    DataControl& cidata = olv().cidata;
     if (adding) {
         tf_customer_number->setText(newCustomerNumber(cidata));
     }
@@ -287,9 +279,9 @@ void CustomerInformation::pb_update_Click() {
     writeFields(*cidata.recordset());
     cidata.recordset()->Update();
     cidata.Refresh();
-    cidata.recordset()->FindFirst(numberIs(number));
+    cidata.recordset()->FindFirst(fieldIs(kCustomerNumber, number));
     if (adding) {
-        pb_update->setCaption(kUpdate);
+        pb_update->setCaption(UpdateCaption);
         CheckEnableAddUpdate();
     }
 }
@@ -348,7 +340,7 @@ bool CustomerInformation::editStoredCustomer(DataControl& cidata, const QString&
         if (!customers || !holdsAllFields(*customers)) {
             return false;
         }
-        customers->FindFirst(numberIs(number));
+        customers->FindFirst(fieldIs(kCustomerNumber, number));
         return !customers->NoMatch();
     };
     if (!findIn()) {

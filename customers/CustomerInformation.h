@@ -19,6 +19,10 @@ class TextBox;
 class CustomerInformation : public Form {
     Q_OBJECT
 public:
+    // The captions of pb_update, which are the form's mode.
+    static const QString AddCaption;
+    static const QString UpdateCaption;
+
     design::FormDesign design() override;
 
     void Form_Load() override;

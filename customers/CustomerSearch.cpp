@@ -9,7 +9,7 @@
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
-#include "ui/MainWindow.h"
+#include "ui/MainForm.h"
 #include "ui/Services.h"
 #include "ui/TextBox.h"
 
@@ -103,16 +103,15 @@ void CustomerSearch::MyLoad() {
     if (count > 5) {
         search_grid->setColWidth(3, search_grid->ColWidth(3) - kNarrowedBy);
     }
-    MainWindow& main = forms.mainWindow();
-    forms.get<CustomerInformation>().pb_update->setCaption(QStringLiteral("&Update"));
-    main.menu(QStringLiteral("mnu_update")).setEnabled(true);
-    main.menu(QStringLiteral("mnu_add")).setEnabled(false);
+    forms.get<CustomerInformation>().pb_update->setCaption(CustomerInformation::UpdateCaption);
+    olv().mnu_update->setEnabled(true);
+    olv().mnu_add->setEnabled(false);
 }
 
 // The number of customers meeting the condition, with cidata and SearchData on the
 // first of them; 0 when none does or the engine rejects a typed pattern.
 std::int64_t CustomerSearch::queryMatches(const QString& condition) {
-    DataControl& cidata = forms.mainWindow().data(QStringLiteral("cidata"));
+    DataControl& cidata = olv().cidata;
     const QString previousSource = cidata.RecordSource;
     cidata.RecordSource = QStringLiteral(
                               "SELECT customer_number, first_name, last_name, phone_number "
@@ -161,14 +160,14 @@ void CustomerSearch::setCell(int col, const QString& text) {
 }
 
 void CustomerSearch::pb_select_Click() {
-    DataControl& cidata = forms.mainWindow().data(QStringLiteral("cidata"));
+    DataControl& cidata = olv().cidata;
     cidata.RecordSource = QStringLiteral("SELECT * from cidb");
     cidata.Refresh();
     search_grid->setRow(search_grid->SelStartRow());
     search_grid->setCol(1);
     const QString number = search_grid->Text();
     Recordset& customers = *cidata.recordset();
-    customers.FindFirst(QStringLiteral("[customer_number] = ") + quoteText(number));
+    customers.FindFirst(fieldIs(QStringLiteral("customer_number"), number));
 
     CustomerInformation& form = forms.get<CustomerInformation>();
     for (const CustomerInformation::CustomerField& field : form.customerFields()) {

@@ -83,6 +83,10 @@ QString quoteText(const QString& text) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+QString fieldIs(const QString& field, const QString& text) {
+    return QLatin1Char('[') + field + QStringLiteral("] = ") + quoteText(text);
+}
+
 QString escapeLikePattern(const QString& text) {
     QString escaped;
     escaped.reserve(text.size());

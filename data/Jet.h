@@ -10,6 +10,9 @@ struct sqlite3;
 // Every text from a control or a record that goes into a condition goes through here.
 QString quoteText(const QString& text);
 
+// The condition that a field equals a text: [order_number] = 'O''NJ01-01'.
+QString fieldIs(const QString& field, const QString& text);
+
 // A text whose Jet wildcards (* ? # [) match only themselves inside a LIKE pattern.
 QString escapeLikePattern(const QString& text);
 

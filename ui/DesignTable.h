@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class DataControl;
+class QAction;
 class Timer;
 
 // The events a control or menu item raises; forms bind their handlers by event.
@@ -174,6 +175,7 @@ struct MenuRow {
     QString under;
     bool enabled = true;
     std::vector<Handler> handlers = {};  // on::Click or nothing
+    QAction** member = nullptr;          // the main window's member the item is stored in
 };
 
 struct FormDesign {

@@ -86,6 +86,9 @@ void MainWindow::buildMenu(const std::vector<design::MenuRow>& rows) {
                     [this, run = handler.run] { runGuarded([this, &run] { run(*this); }); });
         }
         menu_[row.name] = action;
+        if (row.member) {
+            *row.member = action;
+        }
     }
 }
 

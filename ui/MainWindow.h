@@ -16,8 +16,8 @@ class QAction;
 class QMdiArea;
 
 // The main window: the MDI parent of the task forms, with the menu and the
-// data controls of its table, which the forms reach by their design names
-// (forms.mainWindow().data("cidata"), .menu("mnu_search")).
+// data controls of its table. Forms reach the program's shared members through
+// MainForm; the look-ups by design name are for tests and outside tools.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -1,0 +1,7 @@
+#include "ui/MainForm.h"
+
+#include "ui/FormRegistry.h"
+
+MainForm& olv() {
+    return dynamic_cast<MainForm&>(forms.mainWindow());
+}
