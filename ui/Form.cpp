@@ -276,8 +276,9 @@ void Form::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    // The close box of an MDI child unloads it.
-    if (watched == subWindow_ && event->type() == QEvent::Close && !unloading_) {
+    // The close box of an MDI child unloads it. The type is tested first: while the
+    // sub-window is being destroyed it is no longer a QMdiSubWindow to compare with.
+    if (event->type() == QEvent::Close && watched == subWindow_ && !unloading_) {
         event->ignore();
         runGuarded([this] { Unload(); });
         return true;
