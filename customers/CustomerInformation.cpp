@@ -9,6 +9,7 @@
 #include "customers/CustomerSearch.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
+#include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
@@ -361,8 +362,19 @@ void CustomerInformation::writeFields(Recordset& customer) {
 }
 
 void CustomerInformation::pb_place_order_Click() {
-    // Stores the customer, shows the order-item form and unloads this form,
-    // once the order-item form exists.
+    pb_update_Click();
+    // A store that failed has said why; an order needs its customer current in cidata.
+    const auto customerIsCurrent = [this] {
+        const std::shared_ptr<Recordset> customers = olv().cidata.recordset();
+        return customers && !customers->IsEOF() && !customers->IsBOF() &&
+               customers->HasField(kCustomerNumber) &&
+               customers->Fields(kCustomerNumber).text() == tf_customer_number->Text();
+    };
+    if (!customerIsCurrent()) {
+        return;
+    }
+    forms.get<OrderItem>().Show();
+    Unload();
 }
 
 void CustomerInformation::pb_exit_Click() {

@@ -1,0 +1,378 @@
+#include "ordering/OrderItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QRegularExpression>
+
+#include "app/Module1.h"
+#include "customers/CustomerInformation.h"
+#include "data/DbError.h"
+#include "data/Jet.h"
+#include "data/Recordset.h"
+#include "ordering/ItemSearch.h"
+#include "ui/Button.h"
+#include "ui/FormRegistry.h"
+#include "ui/Frame.h"
+#include "ui/Label.h"
+#include "ui/MainForm.h"
+#include "ui/PictureBox.h"
+#include "ui/Services.h"
+#include "ui/TextArea.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
+constexpr std::uint32_t kYellow = 0x0000FFFF;
+constexpr std::uint32_t kRed = 0x000000FF;
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kWindowText = 0x80000008;
+constexpr int kTop = 200;
+// The checkout fields of a line hold this until checkout writes them.
+constexpr int kNotSet = -1;
+
+const QString kCustomerNumber = QStringLiteral("customer_number");
+const QString kOrderNumber = QStringLiteral("order_number");
+const QString kEntryError = QStringLiteral("Order Entry Error");
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The sequence of a stored order number of the customer: the whole number after
+// "<customer number>-"; 0 for a number not of that shape, and one past the last
+// sequence for digits too many to read, so that such a number is never exceeded.
+std::int64_t sequenceOf(const QString& orderNumber, const QString& prefix) {
+    if (!orderNumber.startsWith(prefix, Qt::CaseInsensitive) ||
+        orderNumber.size() == prefix.size()) {
+        return 0;
+    }
+    const QStringView digits = QStringView(orderNumber).mid(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), isDigit)) {
+        return 0;
+    }
+    bool fits = false;
+    const std::int64_t sequence = digits.toLongLong(&fits);
+    return fits ? sequence : OrderItem::LastSequence;
+}
+
+QString sequenceText(std::int64_t sequence) {
+    return QString::number(sequence).rightJustified(2, QLatin1Char('0'));
+}
+
+// The typed quantity rounded down to a whole number, or none when the text is not a
+// plain decimal number. Only such texts are taken, so the line total (which reads the
+// number at the start of the text) and the stored quantity come from the same number.
+std::optional<double> wholeQuantity(const QString& typed) {
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*([+-]?)([0-9]*)(?:\.([0-9]*))?\s*$)"));
+    const QRegularExpressionMatch match = number.match(typed);
+    if (!match.hasMatch() || (match.capturedLength(2) == 0 && match.capturedLength(3) == 0)) {
+        return std::nullopt;
+    }
+    const bool negative = match.captured(1) == QLatin1String("-");
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    double value = whole.isEmpty() ? 0.0 : whole.toDouble();
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const bool hasFraction = std::any_of(fraction.begin(), fraction.end(),
+                                         [](QChar c) { return c != QLatin1Char('0'); });
+    if (negative) {
+        value = -value - (hasFraction ? 1.0 : 0.0);
+    }
+    return value == 0.0 ? 0.0 : value;
+}
+
+void refuse(const QString& text, int style = MB_ICONWARNING) {
+    services().MsgBox(text, style, kEntryError);
+}
+
+void makeReadOnly(QObject& box) {
+    static_cast<TextBox&>(box).setReadOnly(true);
+}
+
+}  // namespace
+
+design::FormDesign OrderItem::design() {
+    using namespace design;
+    using Self = OrderItem;
+    const char* frame = "frm_item_detail";
+    const BackColor lightGrey{kLightGrey};
+    const Font header{"Times New Roman", 9.75, true};
+    // clang-format off
+    return {
+        // name          kind                caption       left   top  width height  properties
+        {"OrderItem",    FormKind::MdiChild, "Order Item", 1290, 2325, 7725, 4230,  {FixedSingle, NoMinMax}},
+        {
+            //      member / name                               caption          left   top  width height  properties
+            dataControl(SearchData, "SearchData",                  "SearchData",    1650,  300, 2040,  300),
+            control(st_name, "st_name",                             "Name:",          150,   75,  555,  255, {RightAligned}),
+            control(tf_name, "tf_name",                             "",               825,   75, 2805,  225, {lightGrey, ForeColor{kYellow}, NoBorder, header}),
+            control(st_customer_number, "st_customer_number",       "Customer #:",   3975,   75, 1065,  255, {RightAligned}),
+            control(tf_customer_number, "tf_customer_number",       "",              5100,   75, 1170,  255, {lightGrey, ForeColor{kYellow}, NoBorder, MaxLength{8}, header}),
+            control(st_order_number, "st_order_number",             "Order #:",      3975,  300, 1065,  255, {RightAligned}),
+            // Read only: Cancel deletes every line under this number.
+            control(tf_order_number, "tf_order_number",             "",              5100,  300, 1170,  255, {lightGrey, ForeColor{kRed}, NoBorder, MaxLength{OrderNumberLength}, header, Setup{makeReadOnly}}),
+            control(pb_search, "pb_search",                         "&Search",       6450,  900, 1140,  315, {Default, on::Click(&Self::pb_search_Click)}),
+            control(pb_clear, "pb_clear",                           "C&lear",        6450, 1275, 1140,  315, {Disabled, on::Click(&Self::pb_clear_Click)}),
+            control(pb_order_item, "pb_order_item",                 "Order &Item",   6450, 2175, 1140,  315, {Disabled, on::Click(&Self::pb_order_item_Click)}),
+            control(pb_place_order, "pb_place_order",               "Place &Order",  6450, 2625, 1140,  315, {Disabled, on::Click(&Self::pb_place_order_Click)}),
+            control(pb_cancel, "pb_cancel",                         "&Cancel",       6450, 3450, 1140,  315, {on::Click(&Self::pb_cancel_Click)}),
+            control(frm_item_detail, "frm_item_detail",             "Item Detail",    150,  600, 6090, 3465),
+            control(st_item_name, "st_item_name",                   "Item &Name:",    150,  375,  915,  240, {RightAligned}, frame),
+            control(tf_item_name, "tf_item_name",                   "",              1125,  300, 2565,  285, {on::Change(&Self::tf_item_name_Change)}, frame),
+            control(st_item_number, "st_item_number",               "I&tem #:",      4125,  375,  615,  240, {RightAligned}, frame),
+            control(tf_item_number, "tf_item_number",               "",              4800,  300, 1140,  285, {on::Change(&Self::tf_item_number_Change)}, frame),
+            control(st_unit_price, "st_unit_price",                 "Unit &Price:",   300,  750,  765,  240, {RightAligned}, frame),
+            control(tf_unit_price, "tf_unit_price",                 "",              1125,  675, 1140,  285, {Disabled, on::Change(&Self::tf_unit_price_Change)}, frame),
+            control(st_quantity, "st_quantity",                     "&Quantity:",    4050,  750,  690,  240, {RightAligned}, frame),
+            control(tf_quantity, "tf_quantity",                     "",              4800,  675, 1140,  285, {Disabled, on::Change(&Self::tf_quantity_Change)}, frame),
+            control(st_number_in_stock, "st_number_in_stock",       "# In Stoc&k:",   150, 1125,  915,  240, {RightAligned}, frame),
+            control(tf_number_in_stock, "tf_number_in_stock",       "",              1125, 1050, 1140,  285, {Disabled, on::Change(&Self::tf_number_in_stock_Change)}, frame),
+            control(st_description, "st_description",               "Description:",   150, 1425,  915,  240, {LeftAligned}, frame),
+            control(tf_description, "tf_description",               "",               150, 1650, 4590, 1665, {Disabled, MultiLine, VerticalScroll}, frame),
+            control(item_picture, "item_picture",                   "",              4800, 1650, 1140, 1665, {BackColor{kWhite}, ForeColor{kWindowText}}, frame),
+        }};
+    // clang-format on
+}
+
+void OrderItem::Form_Load() {
+    setLeft(qRound((static_cast<float>(olv().Width()) - static_cast<float>(Width())) / 2.0f));
+    setTop(kTop);
+    showCustomer();
+    tf_order_number->setText(nextOrderNumber());
+}
+
+void OrderItem::Form_Unload() {}
+
+void OrderItem::showCustomer() {
+    const CustomerInformation* customer = forms.loaded<CustomerInformation>();
+    if (customer && !customer->tf_customer_number->Text().isEmpty()) {
+        tf_name->setText(customer->tf_first_name->Text() + QLatin1Char(' ') +
+                         customer->tf_last_name->Text());
+        tf_customer_number->setText(customer->tf_customer_number->Text());
+    }
+}
+
+// One more than the greatest sequence among the customer's stored order numbers, so no
+// number is issued twice whatever order they sort in; gaps are never filled. ordata is
+// left on the customer's lines, SearchData sharing its recordset. Empty when there is no
+// customer or no sequence is left.
+QString OrderItem::nextOrderNumber() {
+    const QString customer = tf_customer_number->Text();
+    const QString ofCustomer = fieldIs(kCustomerNumber, customer);
+    DataControl& ordata = olv().ordata;
+    ordata.RecordSource =
+        QStringLiteral("SELECT * from ordb where %1 ORDER BY order_number").arg(ofCustomer);
+    ordata.Refresh();
+    SearchData.setRecordset(ordata.recordset());
+    if (customer.isEmpty()) {
+        return {};
+    }
+    const QString prefix = customer + QLatin1Char('-');
+    Recordset& lines = *SearchData.recordset();
+    std::int64_t greatest = 0;
+    for (lines.FindFirst(ofCustomer); !lines.NoMatch(); lines.FindNext(ofCustomer)) {
+        greatest = std::max(greatest, sequenceOf(lines.Fields(kOrderNumber).text(), prefix));
+    }
+    if (greatest >= LastSequence) {
+        refuse(QStringLiteral("Customer %1 has no order number left; no order can be taken")
+                   .arg(customer));
+        return {};
+    }
+    return prefix + sequenceText(greatest + 1);
+}
+
+bool OrderItem::anyItemText() const {
+    return !tf_item_name->Text().isEmpty() || !tf_item_number->Text().isEmpty() ||
+           !tf_unit_price->Text().isEmpty() || !tf_quantity->Text().isEmpty() ||
+           !tf_number_in_stock->Text().isEmpty();
+}
+
+bool OrderItem::OkToOrder() const {
+    return !tf_item_name->Text().isEmpty() && !tf_item_number->Text().isEmpty() &&
+           !tf_unit_price->Text().isEmpty() && !tf_quantity->Text().isEmpty() &&
+           !tf_number_in_stock->Text().isEmpty();
+}
+
+// A complete item area can be ordered or taken to checkout (the line is stored first);
+// an empty one goes to checkout once the order has a stored line.
+void OrderItem::CheckEnableOrderItem() {
+    const bool complete = OkToOrder();
+    pb_order_item->setEnabled(complete);
+    pb_place_order->setEnabled(complete);
+    (complete ? pb_order_item : pb_search)->setDefault(true);
+    if (anyItemText()) {
+        return;
+    }
+    DataControl& ordata = olv().ordata;
+    ordata.Refresh();
+    SearchData.setRecordset(ordata.recordset());
+    Recordset& lines = *SearchData.recordset();
+    lines.FindFirst(fieldIs(kOrderNumber, tf_order_number->Text()));
+    pb_place_order->setEnabled(!tf_order_number->Text().isEmpty() && !lines.NoMatch());
+}
+
+void OrderItem::CheckEnableClear() {
+    pb_clear->setEnabled(anyItemText());
+}
+
+void OrderItem::tf_item_name_Change() {
+    CheckEnableOrderItem();
+    CheckEnableClear();
+}
+
+void OrderItem::tf_item_number_Change() {
+    CheckEnableOrderItem();
+    CheckEnableClear();
+}
+
+void OrderItem::tf_unit_price_Change() {
+    CheckEnableOrderItem();
+    CheckEnableClear();
+}
+
+void OrderItem::tf_quantity_Change() {
+    CheckEnableOrderItem();
+    CheckEnableClear();
+}
+
+void OrderItem::tf_number_in_stock_Change() {
+    CheckEnableOrderItem();
+    CheckEnableClear();
+}
+
+void OrderItem::pb_search_Click() {
+    forms.get<ItemSearch>().MyLoad();
+}
+
+void OrderItem::pb_clear_Click() {
+    tf_item_name->setText(QString());
+    tf_unit_price->setText(QString());
+    tf_number_in_stock->setText(QString());
+    tf_item_number->setText(QString());
+    tf_quantity->setText(QString());
+    tf_description->setText(QString());
+    item_picture->setPicture(QString());
+    tf_item_name->setEnabled(true);
+    tf_item_number->setEnabled(true);
+    tf_quantity->setEnabled(false);
+    pb_search->setEnabled(true);
+}
+
+void OrderItem::pb_order_item_Click() {
+    storeItemLine();
+}
+
+// The customer fields come from cidata's current record and the item fields from
+// indata's (where the item search left them), not from the boxes, which only show them.
+bool OrderItem::storeItemLine() {
+    if (!OkToOrder()) {
+        refuse(QStringLiteral("Please fill in required fields"));
+        return false;
+    }
+    const QString typed = tf_quantity->Text();
+    const std::optional<double> quantity = wholeQuantity(typed);
+    if (!quantity) {
+        refuse(QStringLiteral("The quantity must be a number; nothing was stored"));
+        return false;
+    }
+    if (tf_order_number->Text().isEmpty()) {
+        refuse(QStringLiteral("This form has no order to add the item to; nothing was stored"));
+        return false;
+    }
+    Recordset& lines = *olv().ordata.recordset();
+    try {
+        const Recordset& customer = *olv().cidata.recordset();
+        const Recordset& item = *olv().indata.recordset();
+        const Value unitPrice = item.Fields(QStringLiteral("unit_price"));
+        QString productTotal;
+        try {
+            productTotal = Module1::MultiplyMoney(unitPrice.text(), typed);
+        } catch (const Module1::MoneyError& error) {
+            refuse(QStringLiteral("The line total of %1 at %2 cannot be stored: %3; nothing was "
+                                  "stored")
+                       .arg(typed.trimmed(), unitPrice.text(), error.message()));
+            return false;
+        }
+        std::vector<std::pair<QString, Value>> line = {{kOrderNumber, tf_order_number->Text()}};
+        for (const char* field : {"customer_number", "first_name", "last_name", "address_1",
+                                  "ADDRESS_2", "city", "state", "zip_code"}) {
+            line.emplace_back(QLatin1String(field), customer.Fields(QLatin1String(field)));
+        }
+        for (const char* field : {"item_number", "short_description", "location"}) {
+            line.emplace_back(QLatin1String(field), item.Fields(QLatin1String(field)));
+        }
+        line.emplace_back(QStringLiteral("quantity"), *quantity);
+        line.emplace_back(QStringLiteral("unit_price"), unitPrice);
+        line.emplace_back(QStringLiteral("product_total"), productTotal);
+        for (const char* field :
+             {"tax", "SHIPPING", "total_cost", "PAYMENT_TYPE", "CREDIT_CARD_NUMBER",
+              "EXPIRATION_DATE", "AUTHORIZATION_NUMBER", "confirmation_number", "SHIP_DATE"}) {
+            line.emplace_back(QLatin1String(field), kNotSet);
+        }
+
+        lines.AddNew();
+        for (const auto& [field, value] : line) {
+            lines.Collect(field, value);
+        }
+        lines.Update();
+    } catch (const DbError& error) {
+        lines.CancelUpdate();
+        refuse(QStringLiteral("The item line was not stored: %1").arg(error.message()),
+               MB_ICONERROR);
+        return false;
+    }
+    pb_clear_Click();
+    return true;
+}
+
+void OrderItem::pb_place_order_Click() {
+    // A pending line that cannot be stored keeps the clerk here to mend it.
+    if (OkToOrder() && !storeItemLine()) {
+        return;
+    }
+}
+
+void OrderItem::pb_cancel_Click() {
+    if (!deleteOrderLines()) {
+        return;
+    }
+    Unload();
+    CustomerInformation& customer = forms.get<CustomerInformation>();
+    if (!customer.Visible()) {
+        customer.Show();
+    }
+}
+
+// Deletes exactly the lines of this form's order; the customer's other orders stay.
+// False, with a message, when they could not be deleted.
+bool OrderItem::deleteOrderLines() {
+    const QString number = tf_order_number->Text();
+    const QString ofOrder = fieldIs(kOrderNumber, number);
+    DataControl& ordata = olv().ordata;
+    try {
+        ordata.RecordSource =
+            QStringLiteral("SELECT * from ordb where %1 ORDER BY order_number").arg(ofOrder);
+        ordata.Refresh();
+        SearchData.setRecordset(ordata.recordset());
+        Recordset& lines = *SearchData.recordset();
+        for (lines.FindFirst(ofOrder); !number.isEmpty() && !lines.NoMatch();
+             lines.FindFirst(ofOrder)) {
+            lines.Delete();
+            lines.MoveFirst();
+        }
+    } catch (const DbError& error) {
+        refuse(QStringLiteral("Order %1 was not cancelled: %2").arg(number, error.message()),
+               MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
