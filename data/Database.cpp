@@ -128,6 +128,20 @@ struct Database::Impl {
     QString path;
     Connection db;
     bool exclusive = false;
+    int depth = 0;      // open transactions, the outer one included
+    bool lost = false;  // SQLite rolled the open transaction back by itself
+    std::int64_t rollbacks = 0;
+
+    void run(const QString& sql) {
+        try {
+            executeSql(db.get(), sql);
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("%1: %2").arg(path, e.message()));
+        }
+    }
+    bool sqliteInTransaction() const { return sqlite3_get_autocommit(db.get()) == 0; }
+    // An inner transaction is a savepoint named after its level (2 and up).
+    static QString savepoint(int level) { return QStringLiteral("olv_%1").arg(level); }
 };
 
 std::shared_ptr<Database> Database::open(const QString& path, Access access) {
@@ -183,4 +197,79 @@ void Database::execute(const QString& sql) {
 
 std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source) {
     return std::make_shared<Recordset>(shared_from_this(), source);
+}
+
+void Database::BeginTrans() {
+    Impl& d = *impl_;
+    if (d.depth == 0) {
+        d.run(QStringLiteral("BEGIN IMMEDIATE"));
+        d.lost = false;
+    } else {
+        requireWritable();
+        d.run(QStringLiteral("SAVEPOINT ") + Impl::savepoint(d.depth + 1));
+    }
+    ++d.depth;
+}
+
+void Database::CommitTrans() {
+    Impl& d = *impl_;
+    if (d.depth == 0) {
+        throw DbError(QStringLiteral("%1: CommitTrans without BeginTrans").arg(d.path));
+    }
+    requireWritable();
+    try {
+        d.run(d.depth == 1 ? QStringLiteral("COMMIT")
+                           : QStringLiteral("RELEASE ") + Impl::savepoint(d.depth));
+    } catch (const DbError&) {
+        noteWriteFailure();
+        throw;
+    }
+    --d.depth;
+}
+
+void Database::Rollback() {
+    Impl& d = *impl_;
+    if (d.depth == 0) {
+        throw DbError(QStringLiteral("%1: Rollback without BeginTrans").arg(d.path));
+    }
+    // Whatever happens below, the caches must not trust what they read inside.
+    ++d.rollbacks;
+    const int depth = d.depth--;
+    if (d.lost) {
+        d.lost = d.depth > 0;  // the outer transactions are gone with it
+        return;
+    }
+    if (depth == 1) {
+        if (d.sqliteInTransaction()) {
+            d.run(QStringLiteral("ROLLBACK"));
+        }
+    } else {
+        const QString name = Impl::savepoint(depth);
+        d.run(QStringLiteral("ROLLBACK TO ") + name);
+        d.run(QStringLiteral("RELEASE ") + name);
+    }
+}
+
+bool Database::inTransaction() const {
+    return impl_->depth > 0;
+}
+
+std::int64_t Database::rollbacks() const {
+    return impl_->rollbacks;
+}
+
+void Database::noteWriteFailure() {
+    Impl& d = *impl_;
+    if (d.depth > 0 && !d.lost && !d.sqliteInTransaction()) {
+        d.lost = true;
+        ++d.rollbacks;
+    }
+}
+
+void Database::requireWritable() const {
+    if (impl_->lost) {
+        throw DbError(QStringLiteral("%1: the transaction was rolled back after a failed write; "
+                                     "nothing of it was stored")
+                          .arg(impl_->path));
+    }
 }

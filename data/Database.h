@@ -37,6 +37,24 @@ public:
     // A dynaset over a table name or a SELECT text, its first record current.
     std::shared_ptr<Recordset> OpenRecordset(const QString& source);
 
+    // DAO's transactions; Transaction (data/Transaction.h) is the scoped form.
+    // BeginTrans takes the write lock at once (BEGIN IMMEDIATE); an inner one is a
+    // savepoint of the outer. After Rollback no recordset of this database shows a
+    // value that was rolled back. Throws DbError.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool inTransaction() const;
+    // Counts rollbacks, also those SQLite made by itself after a failed write or
+    // commit; a cache that saw another count holds values that may be gone.
+    std::int64_t rollbacks() const;
+    // Called after a write failed: when SQLite abandoned the open transaction on
+    // its own, counts it as rolled back and refuses writes until it is ended.
+    void noteWriteFailure();
+    // Throws while the open transaction was abandoned by SQLite, so that no later
+    // write of it lands outside it.
+    void requireWritable() const;
+
 private:
     struct Impl;
     explicit Database(std::unique_ptr<Impl> impl);

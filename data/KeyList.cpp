@@ -20,6 +20,24 @@ void KeyList::remove(std::int64_t place) {
     --live_;
 }
 
+void KeyList::revive(std::int64_t place) {
+    if (place < 0 || place >= size() || isLive(place)) {
+        return;
+    }
+    live_flags_[std::size_t(place)] = true;
+    ++live_;
+    relink();
+}
+
+// The links as a run of removes leaves them, without the shortcuts walks took.
+void KeyList::relink() {
+    for (std::int64_t p = 0; p < size(); ++p) {
+        const bool live = live_flags_[std::size_t(p)];
+        forward_[std::size_t(p)] = live ? p : p + 1;
+        backward_[std::size_t(p + 1)] = live ? p + 1 : p;
+    }
+}
+
 bool KeyList::isLive(std::int64_t place) const {
     return place >= 0 && place < size() && live_flags_[std::size_t(place)];
 }

@@ -11,6 +11,8 @@ class KeyList {
 public:
     void append(std::int64_t key);
     void remove(std::int64_t place);
+    // Brings a removed place back (a rolled-back delete); costs a pass over the list.
+    void revive(std::int64_t place);
 
     std::int64_t size() const { return std::int64_t(keys_.size()); }
     std::int64_t liveCount() const { return live_; }
@@ -23,6 +25,7 @@ public:
     std::int64_t liveUpTo(std::int64_t place);
 
 private:
+    void relink();
     static std::int64_t root(std::vector<std::int64_t>& parent, std::int64_t i);
 
     std::vector<std::int64_t> keys_;

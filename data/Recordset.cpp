@@ -79,6 +79,15 @@ struct Recordset::Impl {
     std::list<ConditionMatches> finds;  // the most recently used first
     std::map<QString, Statement> writes;
 
+    // Places this recordset added or removed inside a transaction, to be checked
+    // again when it is rolled back.
+    struct KeyChange {
+        std::int64_t place;
+        bool added;
+    };
+    std::vector<KeyChange> keyChanges;
+    std::int64_t seenRollbacks = 0;
+
     sqlite3* handle() const { return db->handle(); }
     std::int64_t changes() const { return sqlite3_total_changes64(handle()); }
     QString quotedTable() const { return quoteIdentifier(table); }
@@ -95,7 +104,12 @@ struct Recordset::Impl {
     bool rowMeets(ConditionMatches& m, std::int64_t key);
     void find(const QString& condition, std::int64_t from);
 
+    void sync();
+    void noteKeyChange(std::int64_t place, bool added);
+    bool rowExists(std::int64_t key);
+
     Statement& writeStatement(const QString& sql);
+    void runWrite(Statement& write);
     std::int64_t insertRow();
     void updateRow(std::int64_t key);
     void afterWrite(std::int64_t touched, std::int64_t before, bool removed);
@@ -177,6 +191,7 @@ void Recordset::Impl::requireCurrent() const {
 }
 
 const std::vector<Value>& Recordset::Impl::currentRow() {
+    sync();
     requireCurrent();
     if (cachedPlace == place && cachedStamp == changes()) {
         return cachedRow;
@@ -199,6 +214,7 @@ const std::vector<Value>& Recordset::Impl::currentRow() {
 // ---- finding ---------------------------------------------------------------
 
 ConditionMatches& Recordset::Impl::matchesOf(const QString& condition) {
+    sync();
     auto it = std::find_if(finds.begin(), finds.end(),
                            [&](const ConditionMatches& m) { return m.condition == condition; });
     if (it == finds.end()) {
@@ -276,6 +292,51 @@ void Recordset::Impl::find(const QString& condition, std::int64_t from) {
     }
 }
 
+// ---- rollbacks -------------------------------------------------------------
+
+// After a rollback nothing read before it can be trusted: the saved row and
+// matches go, and the records this recordset added or removed inside the
+// transaction are what the file now says they are.
+void Recordset::Impl::sync() {
+    if (db->rollbacks() == seenRollbacks) {
+        if (!db->inTransaction()) {
+            keyChanges.clear();
+        }
+        return;
+    }
+    seenRollbacks = db->rollbacks();
+    cachedPlace = -1;
+    for (ConditionMatches& m : finds) {
+        m.stamp = -1;
+    }
+    for (const KeyChange& change : keyChanges) {
+        const bool exists = rowExists(keys.key(change.place));
+        if (change.added && !exists) {
+            keys.remove(change.place);
+        } else if (!change.added && exists) {
+            keys.revive(change.place);
+        }
+    }
+    if (!db->inTransaction()) {
+        keyChanges.clear();
+    }
+}
+
+void Recordset::Impl::noteKeyChange(std::int64_t place, bool added) {
+    if (db->inTransaction()) {
+        keyChanges.push_back({place, added});
+    }
+}
+
+bool Recordset::Impl::rowExists(std::int64_t key) {
+    Statement& exists =
+        writeStatement(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
+    exists.bind(1, key);
+    const bool found = exists.step();
+    exists.restart();
+    return found;
+}
+
 // ---- writing ---------------------------------------------------------------
 
 Value Recordset::Impl::fitted(const Field& field, const Value& value) const {
@@ -307,6 +368,16 @@ Statement& Recordset::Impl::writeStatement(const QString& sql) {
     return it->second;
 }
 
+void Recordset::Impl::runWrite(Statement& write) {
+    db->requireWritable();
+    try {
+        write.step();
+    } catch (const DbError&) {
+        db->noteWriteFailure();
+        throw;
+    }
+}
+
 std::int64_t Recordset::Impl::insertRow() {
     QStringList names;
     QStringList params;
@@ -328,7 +399,7 @@ std::int64_t Recordset::Impl::insertRow() {
             insert.bind(++slot, buffer[i]);
         }
     }
-    insert.step();
+    runWrite(insert);
     return sqlite3_last_insert_rowid(handle());
 }
 
@@ -354,7 +425,7 @@ void Recordset::Impl::updateRow(std::int64_t key) {
         }
     }
     update.bind(++slot, key);
-    update.step();
+    runWrite(update);
     if (sqlite3_changes64(handle()) == 0) {
         throw DbError(
             QStringLiteral("The record being edited in \"%1\" has been deleted").arg(source));
@@ -387,6 +458,7 @@ void Recordset::Impl::afterWrite(std::int64_t touched, std::int64_t before, bool
 Recordset::Recordset(std::shared_ptr<Database> db, const QString& source)
     : impl_(std::make_unique<Impl>()) {
     impl_->db = std::move(db);
+    impl_->seenRollbacks = impl_->db->rollbacks();
     impl_->source = source;
     impl_->open(SourceQuery(source));
 }
@@ -410,6 +482,7 @@ bool Recordset::NoMatch() const {
 }
 
 void Recordset::MoveFirst() {
+    impl_->sync();
     impl_->mode = Impl::Buffer::None;
     if (impl_->keys.liveCount() > 0) {
         impl_->place = impl_->keys.liveFrom(0);
@@ -419,6 +492,7 @@ void Recordset::MoveFirst() {
 
 void Recordset::MoveNext() {
     Impl& d = *impl_;
+    d.sync();
     d.mode = Impl::Buffer::None;
     if (IsEOF()) {
         throw DbError(QStringLiteral("No current record in \"%1\"").arg(d.source));
@@ -433,6 +507,7 @@ void Recordset::MoveNext() {
 }
 
 void Recordset::MoveLast() {
+    impl_->sync();
     impl_->mode = Impl::Buffer::None;
     if (impl_->keys.liveCount() > 0) {
         impl_->place = impl_->keys.liveUpTo(impl_->keys.size() - 1);
@@ -442,6 +517,7 @@ void Recordset::MoveLast() {
 
 void Recordset::MovePrevious() {
     Impl& d = *impl_;
+    d.sync();
     d.mode = Impl::Buffer::None;
     if (IsBOF()) {
         throw DbError(QStringLiteral("No current record in \"%1\"").arg(d.source));
@@ -457,14 +533,17 @@ void Recordset::MovePrevious() {
 }
 
 bool Recordset::IsBOF() const {
+    impl_->sync();
     return impl_->keys.liveCount() == 0 || impl_->where == Impl::Where::BOF;
 }
 
 bool Recordset::IsEOF() const {
+    impl_->sync();
     return impl_->keys.liveCount() == 0 || impl_->where == Impl::Where::EOF_;
 }
 
 std::int64_t Recordset::RecordCount() const {
+    impl_->sync();
     return impl_->keys.liveCount();
 }
 
@@ -518,12 +597,14 @@ void Recordset::Update() {
     if (d.mode == Impl::Buffer::None) {
         throw DbError(QStringLiteral("Update in \"%1\" without AddNew or Edit").arg(d.source));
     }
+    d.sync();
     const std::int64_t before = d.changes();
     std::int64_t touched = d.place;
     if (d.mode == Impl::Buffer::Add) {
         const std::int64_t key = d.insertRow();
         touched = d.keys.size();
         d.keys.append(key);
+        d.noteKeyChange(touched, true);
         if (d.placeOfKeyBuilt) {
             d.placeOfKey[key] = touched;
         }
@@ -544,13 +625,15 @@ void Recordset::CancelUpdate() {
 void Recordset::Delete() {
     Impl& d = *impl_;
     d.mode = Impl::Buffer::None;
+    d.sync();
     d.requireCurrent();
     const std::int64_t before = d.changes();
     Statement& remove =
         d.writeStatement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d.quotedTable()));
     remove.bind(1, d.keys.key(d.place));
-    remove.step();
+    d.runWrite(remove);
     d.keys.remove(d.place);
+    d.noteKeyChange(d.place, false);
     d.afterWrite(d.place, before, true);
 }
 

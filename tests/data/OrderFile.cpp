@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include "data/Recordset.h"
 #include "tools/OrderSchema.h"
 
@@ -47,5 +49,23 @@ QStringList fieldColumn(Recordset& rs, const QString& field) {
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
         values << rs.Fields(field).text();
     }
+    return values;
+}
+
+QStringList rawColumn(const QString& path, const QString& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    QStringList values;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            values << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+    } else {
+        values << QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
     return values;
 }

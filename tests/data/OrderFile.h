@@ -26,5 +26,9 @@ private:
     QTemporaryDir dir_;
 };
 
+// What the stock sqlite3 tool would print for a query of one column, read
+// through a connection of its own.
+QStringList rawColumn(const QString& path, const QString& sql);
+
 // Every value of one field over a whole recordset, first record to last.
 QStringList fieldColumn(Recordset& rs, const QString& field);

@@ -2,8 +2,6 @@
 // run them, on a small order file.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include "data/DataControl.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -20,25 +18,6 @@ QStringList findWalk(Recordset& rs, const QString& condition, const QString& fie
         found << rs.Fields(field).text();
     }
     return found;
-}
-
-// What the stock sqlite3 tool would print for one query.
-QStringList rawColumn(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    QStringList values;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            values << QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        }
-    } else {
-        values << QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return values;
 }
 
 const QString smithLines =
