@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for this project, builds it, and then either starts
-# the program on a sample working folder (run) or runs every test headless (test).
+# the program on a sample working folder (run), runs every test headless (test),
+# or runs what CI checks (ci). JOBS sets how many compilers run at once.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 top=$(pwd)
 build="$top/build"
+jobs=${JOBS:-$(nproc)}
 
 packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3
-          libgtest-dev libgmock-dev xvfb xauth fonts-dejavu-core fonts-liberation)
+          libgtest-dev libgmock-dev xvfb xauth fonts-dejavu-core fonts-liberation
+          clang-format)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -28,9 +31,16 @@ install_missing() {
     fi
 }
 
+# Builds into the folder $1; the rest are CMake settings for it.
+build_in() {
+    local dir=$1
+    shift
+    cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
 build_all() {
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" -j "$(nproc)"
+    build_in "$build"
 }
 
 run_program() {
@@ -42,13 +52,41 @@ run_program() {
     exec "$build/app/olv"
 }
 
-run_tests() {
-    export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+run_tests_in() {
+    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$1" --output-on-failure -j "$jobs"
+}
+
+# The C++ files git tracks or would track, as they are in the working tree.
+sources() {
+    local f
+    git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
+        while read -r f; do [ -f "$f" ] && echo "$f"; done
+}
+
+check_format() {
+    echo "Checking the format of $(sources | wc -l) files with $(clang-format --version)"
+    if ! sources | xargs clang-format --dry-run --Werror; then
+        echo "Not formatted as .clang-format says; bash scripts/dev.sh format mends it." >&2
+        return 1
+    fi
+}
+
+# CI builds in folders of its own, so a developer's build/ keeps its settings: once
+# with warnings as errors, once with AddressSanitizer and UBSan, and runs every
+# test in both.
+run_ci() {
+    check_format
+    build_in "$top/build-ci" -DOLV_WARNINGS_AS_ERRORS=ON -DOLV_SANITIZE=OFF
+    run_tests_in "$top/build-ci"
+    build_in "$top/build-asan" -DOLV_WARNINGS_AS_ERRORS=OFF -DOLV_SANITIZE=ON
+    run_tests_in "$top/build-asan"
 }
 
 case "${1:-}" in
     run) install_missing; build_all; run_program ;;
-    test) install_missing; build_all; run_tests ;;
-    *) echo "usage: scripts/dev.sh run|test" >&2; exit 2 ;;
+    test) install_missing; build_all; run_tests_in "$build" ;;
+    ci) install_missing; run_ci ;;
+    format) install_missing; sources | xargs clang-format -i ;;
+    *) echo "usage: scripts/dev.sh run|test|ci|format" >&2; exit 2 ;;
 esac
