@@ -27,7 +27,15 @@ void OrderClerk::type(QWidget* box, const QString& keys) {
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
         line->end(false);
     }
-    QTest::keyClicks(box, keys);
+    // One key a character; one beyond Latin-1 (an emoji) arrives as the text of its key.
+    for (const char32_t c : keys.toUcs4()) {
+        if (c < 0x80) {
+            QTest::keyClick(box, static_cast<char>(c));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                                Qt::NoModifier);
+        }
+    }
 }
 
 void OrderClerk::click(QAbstractButton* button) {

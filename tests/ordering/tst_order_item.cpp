@@ -6,10 +6,14 @@
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
+#include "customers/CustomerSearch.h"
+#include "data/Recordset.h"
+#include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
 #include "tests/ordering/OrderClerk.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
+#include "ui/PictureBox.h"
 #include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
@@ -221,6 +225,274 @@ TEST(OrderItemClear, LeavesPlaceOrderEnabledExactlyWhenTheOrderHasALine) {
         EXPECT_FALSE(form.pb_order_item->isEnabled());
         EXPECT_TRUE(form.pb_search->Default());
     }
+}
+
+const QStringList kNotSet = {"-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1"};
+
+// A new line: the order, the customer's eight fields, the item's, the quantity, the
+// unit price and the line total, the not-set marker in the nine checkout fields and no
+// status.
+QStringList line(const QString& order, const QStringList& customer, const QStringList& item,
+                 const QString& quantity, const QString& price, const QString& total) {
+    return QStringList{order} + customer + item + QStringList{quantity, price, total} + kNotSet +
+           QStringList{"(null)"};
+}
+
+const QStringList kJohnSmith = {"SMIJ02", "JOHN",        "SMITH", "48 OAK AVENUE",
+                                "APT 3B", "SPRINGFIELD", "IL",    "62704"};
+const QStringList kRobertJohnson = {"JOHR01",    "ROBERT",  "JOHNSON", "310 MAPLE DRIVE",
+                                    "SUITE 200", "MADISON", "WI",      "53703"};
+const QStringList kRake = {"1012", "Garden Rake", "A2-07"};
+
+// The customer's fields come from cidata's current record, which the clerk moved by
+// choosing another customer while the order was open; the order stays the form's.
+TEST(OrderItemLine, TakesTheCustomerFromCidataAndTheItemFromIndata) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    clerk.chooseItem(1012);
+    clerk.type(form.tf_quantity, "2.5");
+
+    clerk.program.menu("mnu_information").trigger();
+    CustomerInformation& customer = clerk.program.customerForm();
+    clerk.type(customer.tf_customer_number, "johr01");
+    clerk.click(customer.pb_search);
+    ASSERT_NE(forms.loaded<CustomerSearch>(), nullptr);
+    clerk.click(forms.loaded<CustomerSearch>()->pb_select);
+    ASSERT_EQ(form.tf_name->Text(), "JOHN SMITH");
+
+    clerk.click(form.pb_order_item);
+
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
+    const std::vector<QStringList> lines = storedLines("SMIJ02-01");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], line("SMIJ02-01", kRobertJohnson, kRake, "2", "24.75", "$ 61.88"));
+    EXPECT_EQ(storedLines("JOHR01-02").size(), 0u);
+}
+
+TEST(OrderItemLine, AStoredLineClearsTheItemAreaForTheNextSearch) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    clerk.chooseItem(1012);
+    ASSERT_TRUE(form.item_picture->hasPicture());
+    clerk.type(form.tf_quantity, "1");
+    clerk.click(form.pb_order_item);
+
+    ASSERT_EQ(storedLines("SMIJ02-01").size(), 1u);
+    for (TextBox* field : {form.tf_item_name, form.tf_item_number, form.tf_unit_price,
+                           form.tf_quantity, form.tf_number_in_stock}) {
+        EXPECT_EQ(field->Text(), "") << field->objectName().toStdString();
+    }
+    EXPECT_FALSE(form.item_picture->hasPicture());
+    EXPECT_TRUE(form.tf_item_name->isEnabled());
+    EXPECT_TRUE(form.tf_item_number->isEnabled());
+    EXPECT_FALSE(form.tf_quantity->isEnabled());
+    EXPECT_TRUE(form.pb_search->isEnabled());
+    EXPECT_TRUE(form.pb_search->Default());
+    EXPECT_FALSE(form.pb_order_item->isEnabled());
+    EXPECT_TRUE(form.pb_place_order->isEnabled()) << "the order has its first line";
+    EXPECT_EQ(form.tf_order_number->Text(), "SMIJ02-01");
+}
+
+// A quantity typed for the trowel ($ 8.95, 42 in stock): the stored quantity and line
+// total, or the message that refused it (nothing stored, the item area kept).
+struct QuantityCase {
+    const char* name;
+    const char* typed;
+    const char* quantity;
+    const char* total;
+    const char* refusal;
+};
+
+void PrintTo(const QuantityCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const char* const kNotANumber = "The quantity must be a number; nothing was stored";
+
+// clang-format off
+const QuantityCase kQuantities[] = {
+    {"a whole number",            "3",      "3",   "$ 26.85",    nullptr},
+    {"a fraction rounds down",    "2.5",    "2",   "$ 22.38",    nullptr},
+    {"zero",                      "0",      "0",   "$ 0.00",     nullptr},
+    {"negative",                  "-2",     "-2",  "-$ 17.90",   nullptr},
+    {"a negative fraction",       "-0.5",   "-1",  "-$ 4.48",    nullptr},
+    {"above the stock",           "500",    "500", "$ 4,475.00", nullptr},
+    {"blanks around it",          " 4 ",    "4",   "$ 35.80",    nullptr},
+    {"a plus sign",               "+1",     "1",   "$ 8.95",     nullptr},
+    {"a point first",             ".5",     "0",   "$ 4.48",     nullptr},
+    {"a long fraction",           "1.99999999999999999999", "1", "$ 17.90", nullptr},
+    {"letters",                   "abc",    "", "", kNotANumber},
+    {"a number and a word",       "3 pcs",  "", "", kNotANumber},
+    {"thousands separators",      "1,000",  "", "", kNotANumber},
+    {"an exponent",               "1e3",    "", "", kNotANumber},
+    {"a blank inside",            "1 2",    "", "", kNotANumber},
+    {"a point alone",             ".",      "", "", kNotANumber},
+    {"a sign alone",              "-",      "", "", kNotANumber},
+    {"two signs",                 "--1",    "", "", kNotANumber},
+    {"an emoji",                  "\U0001F600", "", "", kNotANumber},
+    {"a digit of another script", "\u0663", "", "", kNotANumber},
+    {"a line total beyond money", "200000000000000", "", "",
+        "The line total of 200000000000000 at 8.95 cannot be stored: The amount is beyond the range of a currency value; nothing was stored"},
+};
+// clang-format on
+
+class Quantities : public ::testing::TestWithParam<QuantityCase> {};
+
+TEST_P(Quantities, AreStoredRoundedDownOrRefused) {
+    const QuantityCase& c = GetParam();
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    clerk.chooseItem(1001);
+    clerk.type(form.tf_quantity, QString::fromUtf8(c.typed));
+    ASSERT_EQ(form.tf_quantity->Text(), QString::fromUtf8(c.typed)) << "the keys arrived";
+    clerk.click(form.pb_order_item);
+
+    const std::vector<QStringList> lines = storedLines("SMIJ02-01");
+    const std::vector<RecordingServices::Message>& messages = clerk.program.recorder.messages;
+    if (!c.refusal) {
+        EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].mid(12, 3), QStringList({c.quantity, "8.95", c.total}));
+        return;
+    }
+    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.refusal);
+    EXPECT_EQ(messages[0].style, 0x30);
+    EXPECT_EQ(messages[0].title, "Order Entry Error");
+    EXPECT_EQ(form.tf_item_number->Text(), "1001");
+    EXPECT_EQ(form.tf_quantity->Text(), QString::fromUtf8(c.typed));
+    EXPECT_TRUE(form.pb_order_item->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, Quantities, ::testing::ValuesIn(kQuantities),
+                         [](const ::testing::TestParamInfo<QuantityCase>& info) {
+                             std::string name = info.param.name;
+                             std::erase_if(name, [](char ch) { return !std::isalnum(ch); });
+                             return name;
+                         });
+
+TEST(OrderItemLine, AnIncompleteItemAreaStoresNothing) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    clerk.chooseItem(1001);
+    form.pb_order_item_Click();
+    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+    EXPECT_EQ(clerk.program.recorder.messages[0].text, "Please fill in required fields");
+    EXPECT_EQ(clerk.program.recorder.messages[0].style, 0x30);
+    EXPECT_EQ(clerk.program.recorder.messages[0].title, "Order Entry Error");
+    EXPECT_TRUE(storedLines("SMIJ02-01").empty());
+    EXPECT_EQ(form.tf_item_number->Text(), "1001");
+}
+
+TEST(OrderItemPlaceOrder, StoresThePendingLineFirst) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    clerk.chooseItem(1012);
+    clerk.type(form.tf_quantity, "1");
+    ASSERT_TRUE(form.pb_place_order->isEnabled()) << "a complete area goes to checkout";
+    clerk.click(form.pb_place_order);
+    EXPECT_EQ(
+        storedLines("SMIJ02-01"),
+        std::vector<QStringList>({line("SMIJ02-01", kJohnSmith, kRake, "1", "24.75", "$ 24.75")}));
+    EXPECT_EQ(form.tf_item_number->Text(), "");
+}
+
+TEST(OrderItemPlaceOrder, APendingLineThatIsRefusedKeepsTheClerkOnTheForm) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    clerk.chooseItem(1012);
+    clerk.type(form.tf_quantity, "two");
+    clerk.click(form.pb_place_order);
+    EXPECT_TRUE(storedLines("SMIJ02-01").empty());
+    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+    EXPECT_EQ(clerk.program.recorder.messages[0].text, kNotANumber);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.tf_quantity->Text(), "two");
+}
+
+// Every stored line of the file but those of one order, in a fixed order.
+std::vector<QStringList> linesOtherThan(const QString& order) {
+    std::vector<QStringList> kept;
+    for (const QString& number : storedOrderNumbers()) {
+        if (number != order && (kept.empty() || kept.back().front() != number)) {
+            for (const QStringList& l : storedLines(number)) {
+                kept.push_back(l);
+            }
+        }
+    }
+    return kept;
+}
+
+TEST(OrderItemCancel, DeletesExactlyTheFormsOrderAndReturnsToTheCustomerForm) {
+    OrderClerk clerk;
+    storeLines("O'NP01", {"O'NP01-01", "O'NP01-01", "O'NP01-03"});
+    OrderItem& form = clerk.startOrder("O'NP01");
+    ASSERT_EQ(form.tf_order_number->Text(), "O'NP01-04");
+    storeLines("SMIJ01", {"O'NP01-04X"});  // a number that merely starts like it
+    const std::vector<QStringList> others = linesOtherThan("O'NP01-04");
+    clerk.orderItem(1012, "1");
+    clerk.orderItem(3300, "2");
+    ASSERT_EQ(storedLines("O'NP01-04").size(), 2u);
+
+    clerk.click(form.pb_cancel);
+
+    EXPECT_TRUE(storedLines("O'NP01-04").empty());
+    EXPECT_EQ(linesOtherThan("O'NP01-04"), others);
+    EXPECT_EQ(forms.loaded<OrderItem>(), nullptr);
+    CustomerInformation* customer = forms.loaded<CustomerInformation>();
+    ASSERT_NE(customer, nullptr);
+    EXPECT_TRUE(customer->Visible());
+    EXPECT_EQ(customer->tf_customer_number->Text(), "") << "a fresh customer form";
+    EXPECT_EQ(customer->pb_update->Caption(), "&Add");
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
+}
+
+// The number is taken only by a stored line: an order abandoned before or after its
+// lines were stored leaves it free for the next.
+TEST(OrderItemCancel, TheNumberOfAnAbandonedOrderIsIssuedAgain) {
+    OrderClerk clerk;
+    const std::vector<QStringList> before = linesOtherThan("");
+    clerk.startOrder("SMIJ01");
+    EXPECT_EQ(clerk.orderForm().tf_order_number->Text(), "SMIJ01-02");
+    clerk.click(clerk.orderForm().pb_cancel);
+    EXPECT_EQ(linesOtherThan(""), before) << "cancelling an order without lines deletes nothing";
+
+    clerk.startOrder("SMIJ01");
+    EXPECT_EQ(clerk.orderForm().tf_order_number->Text(), "SMIJ01-02");
+    clerk.orderItem(1001, "1");
+    clerk.click(clerk.orderForm().pb_cancel);
+
+    clerk.startOrder("SMIJ01");
+    EXPECT_EQ(clerk.orderForm().tf_order_number->Text(), "SMIJ01-02");
+    EXPECT_EQ(linesOtherThan(""), before);
+}
+
+// The clerk's road: a customer chosen, three lines (one item twice, one without a
+// picture), each read back from the file, then the whole order abandoned.
+TEST(OrderItemRoad, ThreeLinesAndBackOutWithCancel) {
+    OrderClerk clerk;
+    const std::vector<QStringList> before = linesOtherThan("");
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    const QStringList giftCard = {"3300", "Gift Card", "FRONT"};
+
+    clerk.orderItem(1012, "1");
+    std::vector<QStringList> expected = {
+        line("SMIJ02-01", kJohnSmith, kRake, "1", "24.75", "$ 24.75")};
+    EXPECT_EQ(storedLines("SMIJ02-01"), expected);
+    clerk.orderItem(3300, "2");
+    expected.push_back(line("SMIJ02-01", kJohnSmith, giftCard, "2", "25", "$ 50.00"));
+    EXPECT_EQ(storedLines("SMIJ02-01"), expected);
+    clerk.orderItem(1012, "3");
+    expected.push_back(line("SMIJ02-01", kJohnSmith, kRake, "3", "24.75", "$ 74.25"));
+    EXPECT_EQ(storedLines("SMIJ02-01"), expected);
+    EXPECT_TRUE(form.pb_place_order->isEnabled());
+    EXPECT_EQ(linesOtherThan("SMIJ02-01"), before);
+
+    clerk.click(form.pb_cancel);
+    EXPECT_TRUE(storedLines("SMIJ02-01").empty());
+    EXPECT_EQ(linesOtherThan(""), before);
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
 }
 
 }  // namespace
