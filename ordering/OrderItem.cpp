@@ -14,6 +14,7 @@
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
+#include "data/Transaction.h"
 #include "ordering/ItemSearch.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -353,7 +354,7 @@ void OrderItem::pb_cancel_Click() {
 }
 
 // Deletes exactly the lines of this form's order; the customer's other orders stay.
-// False, with a message, when they could not be deleted.
+// False, with a message, when they could not be deleted; then every line is kept.
 bool OrderItem::deleteOrderLines() {
     const QString number = tf_order_number->Text();
     const QString ofOrder = fieldIs(kOrderNumber, number);
@@ -364,11 +365,14 @@ bool OrderItem::deleteOrderLines() {
         ordata.Refresh();
         SearchData.setRecordset(ordata.recordset());
         Recordset& lines = *SearchData.recordset();
+        // All lines go, or none: a half-deleted order would still look like one.
+        Transaction allLines(*lines.database());
         for (lines.FindFirst(ofOrder); !number.isEmpty() && !lines.NoMatch();
              lines.FindFirst(ofOrder)) {
             lines.Delete();
             lines.MoveFirst();
         }
+        allLines.commit();
     } catch (const DbError& error) {
         refuse(QStringLiteral("Order %1 was not cancelled: %2").arg(number, error.message()),
                MB_ICONERROR);

@@ -7,6 +7,7 @@
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
@@ -446,6 +447,34 @@ TEST(OrderItemCancel, DeletesExactlyTheFormsOrderAndReturnsToTheCustomerForm) {
     EXPECT_EQ(customer->tf_customer_number->Text(), "") << "a fresh customer form";
     EXPECT_EQ(customer->pb_update->Caption(), "&Add");
     EXPECT_TRUE(clerk.program.recorder.messages.empty());
+}
+
+// The engine refuses the second deletion, as a full disk would: the order keeps every
+// line, and the form stays for the clerk to try again.
+TEST(OrderItemCancel, AnOrderThatCannotBeDeletedWholeKeepsEveryLine) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    for (const char* quantity : {"1", "2", "3"}) {
+        clerk.orderItem(1001, quantity);
+    }
+    const std::vector<QStringList> stored = storedLines("SMIJ02-01");
+    ASSERT_EQ(stored.size(), 3u);
+    Database::open(QStringLiteral("olv.mdb"))
+        ->execute(
+            "CREATE TRIGGER refuse BEFORE DELETE ON ordb WHEN (SELECT count(*) FROM ordb "
+            "WHERE order_number = old.order_number) < 3 BEGIN SELECT RAISE(ABORT, 'no "
+            "room'); END");
+
+    clerk.click(form.pb_cancel);
+
+    EXPECT_EQ(storedLines("SMIJ02-01"), stored);
+    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+    EXPECT_TRUE(
+        clerk.program.recorder.messages[0].text.startsWith("Order SMIJ02-01 was not cancelled: "))
+        << clerk.program.recorder.messages[0].text.toStdString();
+    EXPECT_EQ(clerk.program.recorder.messages[0].style, 0x10);
+    EXPECT_EQ(forms.loaded<OrderItem>(), &form);
+    EXPECT_EQ(forms.loaded<CustomerInformation>(), nullptr);
 }
 
 // The number is taken only by a stored line: an order abandoned before or after its
