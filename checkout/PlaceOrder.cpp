@@ -1,0 +1,493 @@
+#include "checkout/PlaceOrder.h"
+
+#include <cstdint>
+
+#include <QFrame>
+
+#include "app/Module1.h"
+#include "checkout/CreditCheck.h"
+#include "customers/CustomerInformation.h"
+#include "data/DbError.h"
+#include "data/Jet.h"
+#include "data/Recordset.h"
+#include "ordering/OrderItem.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/FormRegistry.h"
+#include "ui/Grid.h"
+#include "ui/Label.h"
+#include "ui/MainForm.h"
+#include "ui/Services.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
+constexpr std::uint32_t kYellow = 0x0000FFFF;
+constexpr std::uint32_t kRed = 0x000000FF;
+
+constexpr int kNarrowedBy = 150;      // twips off the item name column for a long list
+constexpr int kLongList = 6;          // lines from which the grid shows a scroll bar
+constexpr int kExpiryWindowPast = 50;  // years before today that two year digits can mean
+
+const QString kOrderNumber = QStringLiteral("order_number");
+const QString kAmex = QStringLiteral("AMEX");
+const QString kTaxRate = QStringLiteral("0.045");
+const QString kShippingRate = QStringLiteral("0.05");
+const QString kFlatShipping = QStringLiteral("$ 4.50");
+const QString kPending = QStringLiteral("PENDING");
+const QString kExpirationTitle = QStringLiteral("Credit Card Expiration");
+const QString kPlaceOrderTitle = QStringLiteral("Place Order");
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The value of the digits a text starts with; 0 when it starts with none.
+int leadingNumber(const QString& text) {
+    int value = 0;
+    for (const QChar c : text) {
+        if (!isDigit(c)) {
+            break;
+        }
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+// The year nearest to this year that ends in the two digits: from fifty years back to
+// forty-nine ahead, so a card printed "30" runs to 2030 and an old "99" is 1999.
+int expiryYear(int twoDigits, int thisYear) {
+    const int earliest = thisYear - kExpiryWindowPast;
+    return earliest + ((twoDigits - earliest) % 100 + 100) % 100;
+}
+
+// What the lines keep of a card number: its last four digits.
+QString lastFourDigits(const QString& cardNumber) {
+    QString digits;
+    for (auto c = cardNumber.crbegin(); c != cardNumber.crend() && digits.size() < 4; ++c) {
+        if (isDigit(*c)) {
+            digits.prepend(*c);
+        }
+    }
+    return digits;
+}
+
+// A typed character the field does not take: gone again, the caret at the end, a beep.
+void refuseLastCharacter(TextBox& box) {
+    box.setText(box.Text().chopped(1));
+    box.setSelStart(static_cast<int>(box.Text().size()));
+    services().Beep();
+}
+
+// The text with sep put before its last character, the caret at the end.
+void separateLastCharacter(TextBox& box, QChar sep) {
+    const QString text = box.Text();
+    box.setText(text.chopped(1) + sep + text.right(1));
+    box.setSelStart(static_cast<int>(box.Text().size()));
+}
+
+int quarterOfFreeSpace(int outer, int inner) {
+    return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 4.0f);
+}
+
+void setupGrid(Grid& grid) {
+    grid.setRows(2);
+    grid.setCols(5);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+}
+
+void setupLine(QFrame& line) {
+    line.setFrameShape(QFrame::HLine);
+    line.setFrameShadow(QFrame::Sunken);
+}
+
+}  // namespace
+
+design::FormDesign PlaceOrder::design() {
+    using namespace design;
+    using Self = PlaceOrder;
+    const BackColor lightGrey{kLightGrey};
+    const Font header{"Times New Roman", 9.75, true};
+    // The header shows which order is checked out; the clerk cannot retype it.
+    const Setup readOnly{[](QObject& box) { static_cast<TextBox&>(box).setReadOnly(true); }};
+    // clang-format off
+    return {
+        // name          kind                caption        left   top  width height  properties
+        {"PlaceOrder",   FormKind::MdiChild, "Place Order", 2490, 1800, 7530, 4095,  {FixedSingle, NoMinMax}},
+        {
+            //      member / name                                        caption           left   top  width height  properties
+            control(st_name, "st_name",                                  "Name:",           150,   75,  555,  180, {RightAligned}),
+            control(tf_name, "tf_name",                                  "",                750,   75, 2880,  225, {NoBorder, lightGrey, ForeColor{kYellow}, header, readOnly}),
+            control(st_customer_number, "st_customer_number",            "Customer #:",    5100,   75, 1065,  255, {RightAligned}),
+            control(tf_customer_number, "tf_customer_number",            "",               6225,   75, 1170,  255, {NoBorder, lightGrey, ForeColor{kYellow}, MaxLength{6}, header, readOnly}),
+            control(st_order_number, "st_order_number",                  "Order #:",       5100,  300, 1065,  255, {RightAligned}),
+            control(tf_order_number, "tf_order_number",                  "",               6225,  300, 1170,  255, {NoBorder, lightGrey, ForeColor{kRed}, MaxLength{9}, header, readOnly}),
+            dataControl(SearchData, "SearchData",                        "SearchData",     1425,  450, 2115,  300),
+            control(st_payment_type, "st_payment_type",                  "Payment Type:",   150,  900, 1140,  240, {RightAligned}),
+            control(cb_payment_type, "cb_payment_type",                  "",               1425,  825, 2115,  315, {on::Change(&Self::cb_payment_type_Change), on::Click(&Self::cb_payment_type_Click), on::KeyPress(&Self::cb_payment_type_KeyPress), on::LostFocus(&Self::cb_payment_type_LostFocus)}),
+            control(st_card_number, "st_card_number",                    "Card Number:",    225, 1200, 1065,  240, {RightAligned}),
+            control(tf_card_number, "tf_card_number",                    "",               1425, 1125, 2115,  285, {Disabled, on::Change(&Self::tf_card_number_Change), on::KeyPress(&Self::tf_card_number_KeyPress), on::LostFocus(&Self::tf_card_number_LostFocus)}),
+            control(st_expiration_date, "st_expiration_date",            "Expiration Date:",  75, 1500, 1215,  240, {RightAligned}),
+            control(tf_expiration_date, "tf_expiration_date",            "",               1425, 1425, 1440,  285, {Disabled, on::Change(&Self::tf_expiration_date_Change), on::GotFocus(&Self::tf_expiration_date_GotFocus)}),
+            control(st_confirmation, "st_confirmation",                  "Confirmation:",   225, 1875, 1065,  240, {RightAligned}),
+            control(tf_confirmation, "tf_confirmation",                  "",               1425, 1800, 2115,  285, {Disabled}),
+            control(st_product_total, "st_product_total",                "Product Total:", 4050,  900, 1140,  240, {RightAligned}),
+            control(tf_product_total, "tf_product_total",                "",               5325,  825, 2040,  285, {Disabled, RightAligned}),
+            control(st_tax, "st_tax",                                    "Tax:",           4650, 1200,  540,  240, {RightAligned}),
+            control(tf_tax, "tf_tax",                                    "",               5325, 1125, 2040,  285, {Disabled, RightAligned}),
+            control(st_shipping_and_handling, "st_shipping_and_handling", "S/H:",          4725, 1500,  465,  240, {RightAligned}),
+            control(tf_shipping_and_handling, "tf_shipping_and_handling", "",              5325, 1425, 2040,  285, {Disabled, RightAligned}),
+            control(st_total_cost, "st_total_cost",                      "Total Cost:",    4350, 1875,  915,  240, {RightAligned}),
+            control(tf_total_cost, "tf_total_cost",                      "",               5325, 1800, 2040,  285, {Disabled, RightAligned}),
+            control(Line, "Line",                                        "",                  0, 2235, 7500,   30, {Setup{[](QObject& line) { setupLine(static_cast<QFrame&>(line)); }}}),
+            control(search_grid, "search_grid",                          "",                150, 2400, 5865, 1590, {Setup{[](QObject& grid) { setupGrid(static_cast<Grid&>(grid)); }}}),
+            control(pb_credit_check, "pb_credit_check",                  "Credit Check",   6225, 2400, 1140,  315, {Disabled, Default, on::Click(&Self::pb_credit_check_Click)}),
+            control(pb_thank_you, "pb_thank_you",                        "\"Thank You\"",  6225, 2850, 1140,  315, {Disabled, on::Click(&Self::pb_thank_you_Click)}),
+            control(pb_cancel, "pb_cancel",                              "&Cancel",        6225, 3600, 1140,  315, {on::Click(&Self::pb_cancel_Click)}),
+        }};
+    // clang-format on
+}
+
+void PlaceOrder::Form_Load() {
+    setLeft(quarterOfFreeSpace(olv().Width(), Width()));
+    setTop(quarterOfFreeSpace(olv().Height(), Height()));
+    const OrderItem& order = forms.get<OrderItem>();
+    tf_name->setText(order.tf_name->Text());
+    tf_customer_number->setText(order.tf_customer_number->Text());
+    tf_order_number->setText(order.tf_order_number->Text());
+    try {
+        MyLoad();
+    } catch (const DbError& error) {
+        leaveWithout(totalsNotStored(error.message()), kPlaceOrderTitle);
+    } catch (const Module1::MoneyError& error) {
+        leaveWithout(totalsNotStored(error.message()), kPlaceOrderTitle);
+    }
+}
+
+QString PlaceOrder::totalsNotStored(const QString& reason) const {
+    return QStringLiteral("The totals of order %1 were not stored: %2")
+        .arg(tf_order_number->Text(), reason);
+}
+
+void PlaceOrder::Form_Unload() {
+    // Whichever way this form goes, the order goes on where it was built, unless
+    // "Thank You" has closed it.
+    if (OrderItem* order = forms.loaded<OrderItem>(); order && !order->Visible()) {
+        order->Show();
+    }
+}
+
+void PlaceOrder::leaveWithout(const QString& message, const QString& title) {
+    services().MsgBox(message, MB_ICONERROR, title);
+    Unload();
+}
+
+QString PlaceOrder::GetQueryString() {
+    return fieldIs(kOrderNumber, tf_order_number->Text());
+}
+
+void PlaceOrder::setup() {
+    search_grid->setFontBold(true);
+    search_grid->setRow(0);
+    setCell(1, QStringLiteral("Part No."));
+    setCell(2, QStringLiteral("Item Name"));
+    setCell(3, QStringLiteral("Qty."));
+    setCell(4, QStringLiteral("Unit Price"));
+    search_grid->setFontBold(false);
+    const int widths[] = {290, 1000, 3000, 500, 1000};
+    for (int col = 0; col < 5; ++col) {
+        search_grid->setColWidth(col, widths[col]);
+    }
+    search_grid->setColAlignment(1, 2);
+    search_grid->setColAlignment(2, 0);
+    search_grid->setColAlignment(3, 2);
+    search_grid->setColAlignment(4, 2);
+    for (const char* type : {"AMEX", "MASTER CARD", "VISA", "DISCOVER"}) {
+        cb_payment_type->AddItem(QLatin1String(type));
+    }
+}
+
+void PlaceOrder::MyLoad() {
+    setup();
+    const QString criterion = GetQueryString();
+    const std::int64_t count = queryLines(criterion);
+    if (count < 1) {
+        leaveWithout(QStringLiteral("Order number not found"), QStringLiteral("Search Failure"));
+        return;
+    }
+    showTotals(fillGrid(*SearchData.recordset(), count));
+    storeTotals(criterion);
+    if (count >= kLongList) {
+        search_grid->setColWidth(2, search_grid->ColWidth(2) - kNarrowedBy);
+    }
+}
+
+// The number of the order's lines, with ordata and SearchData on the first of them.
+std::int64_t PlaceOrder::queryLines(const QString& criterion) {
+    DataControl& ordata = olv().ordata;
+    ordata.RecordSource =
+        QStringLiteral("SELECT * from ordb where %1 ORDER BY item_number").arg(criterion);
+    ordata.Refresh();
+    SearchData.setRecordset(ordata.recordset());
+    Recordset& lines = *SearchData.recordset();
+    lines.FindFirst(criterion);
+    if (lines.NoMatch()) {
+        return 0;
+    }
+    lines.MoveLast();
+    const std::int64_t count = lines.RecordCount();
+    lines.MoveFirst();
+    return count;
+}
+
+// One grid row per line; the product total of the lines.
+QString PlaceOrder::fillGrid(Recordset& lines, std::int64_t count) {
+    QString productTotal = QStringLiteral("0");
+    for (std::int64_t i = 1; i <= count; ++i) {
+        if (i > 1) {
+            search_grid->setRows(search_grid->Rows() + 1);
+        }
+        search_grid->setRow(static_cast<int>(i));
+        const QString unitPrice = lines.Fields(QStringLiteral("unit_price")).text();
+        const QString quantity = lines.Fields(QStringLiteral("quantity")).text();
+        setCell(1, lines.Fields(QStringLiteral("item_number")).text());
+        setCell(2, lines.Fields(QStringLiteral("short_description")).text());
+        setCell(3, quantity);
+        setCell(4, unitPrice);
+        productTotal = Module1::AddMoney(productTotal, Module1::MultiplyMoney(unitPrice, quantity));
+        if (i < count) {
+            lines.MoveNext();
+        }
+    }
+    return productTotal;
+}
+
+void PlaceOrder::showTotals(const QString& productTotal) {
+    using namespace Module1;
+    tf_product_total->setText(productTotal);
+    tf_tax->setText(MultiplyMoney(productTotal, kTaxRate));
+    // A flat charge below $ 90.00 of products, five per cent from there on.
+    const Currency percentage =
+        Currency::fromText(productTotal) * Factor::leadingNumber(kShippingRate);
+    tf_shipping_and_handling->setText(percentage < Currency::fromText(kFlatShipping)
+                                          ? kFlatShipping
+                                          : MultiplyMoney(productTotal, kShippingRate));
+    tf_total_cost->setText(AddMoney(tf_product_total->Text(),
+                                    AddMoney(tf_shipping_and_handling->Text(), tf_tax->Text())));
+}
+
+void PlaceOrder::storeTotals(const QString& criterion) {
+    Recordset& lines = *SearchData.recordset();
+    for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
+        lines.Edit();
+        lines.Collect(QStringLiteral("tax"), tf_tax->Text());
+        lines.Collect(QStringLiteral("SHIPPING"), tf_shipping_and_handling->Text());
+        lines.Collect(QStringLiteral("total_cost"), tf_total_cost->Text());
+        lines.Update();
+    }
+}
+
+void PlaceOrder::setCell(int col, const QString& text) {
+    search_grid->setCol(col);
+    search_grid->setText(text);
+}
+
+// A payment type counts when it is one of the list's, in any case, letter for letter.
+void PlaceOrder::recognisePaymentType() {
+    const QString text = cb_payment_type->Text();
+    if (text.isEmpty()) {
+        return;
+    }
+    for (int i = 0; i < cb_payment_type->ListCount(); ++i) {
+        if (text.toUpper() == cb_payment_type->List(i)) {
+            tf_card_number->setEnabled(true);
+            tf_card_number->setFocus();
+        }
+    }
+}
+
+void PlaceOrder::cb_payment_type_Change() {
+    recognisePaymentType();
+}
+
+void PlaceOrder::cb_payment_type_Click() {
+    recognisePaymentType();
+}
+
+// Sees the text before the key reaches it.
+void PlaceOrder::cb_payment_type_KeyPress(int&) {
+    recognisePaymentType();
+}
+
+void PlaceOrder::cb_payment_type_LostFocus() {
+    if (cb_payment_type->Text().isEmpty()) {
+        return;
+    }
+    cb_payment_type->setText(cb_payment_type->Text().toUpper());
+    recognisePaymentType();
+}
+
+bool PlaceOrder::isAmex() const {
+    return cb_payment_type->Text() == kAmex;
+}
+
+// Digits grouped 4-4-4-4, or 4-6-5 for AMEX, as they are typed. Every assignment runs
+// this handler again before it returns; only the last character and the length count.
+void PlaceOrder::tf_card_number_Change() {
+    TextBox& box = *tf_card_number;
+    if (!box.Text().isEmpty() && !isDigit(box.Text().back()) &&
+        box.Text().back() != QLatin1Char('-')) {
+        refuseLastCharacter(box);
+    }
+    const qsizetype length = box.Text().size();
+    const bool endsWithDash = box.Text().endsWith(QLatin1Char('-'));
+    if (isAmex()) {
+        if ((length == 5 || length == 12) && !endsWithDash) {
+            separateLastCharacter(box, QLatin1Char('-'));
+        } else if (length == 18) {
+            refuseLastCharacter(box);
+        }
+    } else if ((length == 5 || length == 10 || length == 15) && !endsWithDash) {
+        separateLastCharacter(box, QLatin1Char('-'));
+    } else if (length == 20) {
+        refuseLastCharacter(box);
+    }
+}
+
+void PlaceOrder::enableExpirationDateWhenComplete() {
+    const qsizetype complete = isAmex() ? 17 : 19;
+    const QString text = tf_card_number->Text();
+    if (!text.isEmpty() && text.size() == complete) {
+        tf_expiration_date->setEnabled(true);
+    }
+}
+
+// Sees the text before the key: the key after the last digit enables the date.
+void PlaceOrder::tf_card_number_KeyPress(int&) {
+    enableExpirationDateWhenComplete();
+}
+
+void PlaceOrder::tf_card_number_LostFocus() {
+    enableExpirationDateWhenComplete();
+}
+
+void PlaceOrder::tf_expiration_date_GotFocus() {
+    tf_expiration_date->setSelStart(0);
+    tf_expiration_date->setSelLength(static_cast<int>(tf_expiration_date->Text().size()));
+}
+
+// MM/YY as it is typed: "1/" becomes "01/", "123" becomes "12/3".
+void PlaceOrder::tf_expiration_date_Change() {
+    TextBox& box = *tf_expiration_date;
+    if (!box.Text().isEmpty() && !isDigit(box.Text().back()) &&
+        box.Text().back() != QLatin1Char('/')) {
+        refuseLastCharacter(box);
+    }
+    const QString text = box.Text();
+    const bool endsWithSlash = text.endsWith(QLatin1Char('/'));
+    if (text.size() == 3 && !endsWithSlash) {
+        separateLastCharacter(box, QLatin1Char('/'));
+    } else if (text.size() == 2 && endsWithSlash) {
+        box.setText(QLatin1Char('0') + text);
+        box.setSelStart(static_cast<int>(box.Text().size()));
+    } else if (text.size() == 6) {
+        refuseLastCharacter(box);
+    }
+    CheckEnableCreditCheck();
+}
+
+bool PlaceOrder::VerifyExpirationDate() {
+    const QString date = tf_expiration_date->Text();
+    if (date.size() != 5) {
+        return false;
+    }
+    const int month = leadingNumber(date.left(2));
+    const QDate today = services().Today();
+    const int year = expiryYear(leadingNumber(date.right(2)), today.year());
+    if (month > 12) {
+        services().MsgBox(QStringLiteral("You have entered an invalid date"), MB_ICONWARNING,
+                          kExpirationTitle);
+        return false;
+    }
+    if (year < today.year()) {
+        services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
+                          kExpirationTitle);
+        return false;
+    }
+    if (year == today.year() && month < today.month()) {
+        services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
+                          QStringLiteral("Credit Card Expriation"));
+        return false;
+    }
+    return true;
+}
+
+void PlaceOrder::CheckEnableCreditCheck() {
+    const auto present = [this] {
+        return !cb_payment_type->Text().isEmpty() && !tf_card_number->Text().isEmpty() &&
+               !tf_expiration_date->Text().isEmpty();
+    };
+    const bool ready = present() && tf_confirmation->Text().isEmpty();
+    const bool valid = VerifyExpirationDate();
+    if (ready && valid) {
+        pb_credit_check->setEnabled(true);
+        pb_thank_you->setEnabled(false);
+        pb_credit_check->setDefault(true);
+    } else {
+        pb_credit_check->setEnabled(false);
+    }
+    if (present() && !tf_confirmation->Text().isEmpty()) {
+        pb_credit_check->setEnabled(false);
+        pb_thank_you->setEnabled(true);
+        pb_thank_you->setFocus();
+        pb_thank_you->setDefault(true);
+    }
+}
+
+void PlaceOrder::pb_credit_check_Click() {
+    // A check still running for an order form that has gone is of no use to this one.
+    if (CreditCheck* running = forms.loaded<CreditCheck>(); running && !running->isCheckFor(*this)) {
+        running->Unload();
+    }
+    forms.get<CreditCheck>().Show();
+}
+
+void PlaceOrder::pb_thank_you_Click() {
+    const QString criterion = GetQueryString();
+    try {
+        storePayment(criterion);
+    } catch (const DbError& error) {
+        services().MsgBox(QStringLiteral("The payment of order %1 was not stored: %2")
+                              .arg(tf_order_number->Text(), error.message()),
+                          MB_ICONERROR, kPlaceOrderTitle);
+        return;
+    }
+    forms.unload<OrderItem>();
+    Unload();
+    forms.get<CustomerInformation>().Show();
+}
+
+void PlaceOrder::storePayment(const QString& criterion) {
+    DataControl& ordata = olv().ordata;
+    ordata.RecordSource = QStringLiteral("SELECT * from ordb where %1").arg(criterion);
+    ordata.Refresh();
+    Recordset& lines = *ordata.recordset();
+    for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
+        lines.Edit();
+        lines.Collect(QStringLiteral("PAYMENT_TYPE"), cb_payment_type->Text());
+        lines.Collect(QStringLiteral("CREDIT_CARD_NUMBER"), lastFourDigits(tf_card_number->Text()));
+        lines.Collect(QStringLiteral("EXPIRATION_DATE"), tf_expiration_date->Text());
+        lines.Collect(QStringLiteral("confirmation_number"), tf_confirmation->Text());
+        lines.Collect(QStringLiteral("AUTHORIZATION_NUMBER"), Value(-1));
+        lines.Collect(QStringLiteral("SHIP_DATE"), Value(-1));
+        lines.Collect(QStringLiteral("status"), kPending);
+        lines.Update();
+    }
+}
+
+void PlaceOrder::pb_cancel_Click() {
+    forms.get<OrderItem>().Show();
+    Unload();
+}

@@ -1,0 +1,154 @@
+#include "tests/checkout/CheckoutClerk.h"
+
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/OLV.h"
+#include "checkout/CreditCheck.h"
+#include "checkout/PlaceOrder.h"
+#include "data/Database.h"
+#include "data/Jet.h"
+#include "data/Recordset.h"
+#include "ordering/OrderItem.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/FormRegistry.h"
+#include "ui/TextBox.h"
+
+CheckoutClerk::CheckoutClerk() = default;
+
+void CheckoutClerk::storeOrder(const QString& orderNumber, const std::vector<StoredLine>& lines) {
+    const auto db = Database::open(QStringLiteral("olv.mdb"));
+    const QString customer = orderNumber.section(QLatin1Char('-'), 0, 0);
+    for (const StoredLine& line : lines) {
+        db->execute(
+            QStringLiteral(
+                "INSERT INTO ordb (order_number, customer_number, first_name, last_name, "
+                "address_1, ADDRESS_2, city, state, zip_code, item_number, short_description, "
+                "location, quantity, unit_price, product_total, tax, SHIPPING, total_cost, "
+                "PAYMENT_TYPE, CREDIT_CARD_NUMBER, EXPIRATION_DATE, AUTHORIZATION_NUMBER, "
+                "confirmation_number, SHIP_DATE) VALUES (%1, %2, 'ANN', 'LI', '7 HARBOR ROAD', "
+                "'', 'PORTLAND', 'ME', '04101', %3, %4, 'A1', %5, %6, 'stored', -1, -1, -1, -1, "
+                "-1, -1, -1, -1, -1)")
+                .arg(quoteText(orderNumber), quoteText(customer))
+                .arg(line.itemNumber)
+                .arg(quoteText(line.description))
+                .arg(line.quantity)
+                .arg(line.unitPrice));
+    }
+}
+
+OrderItem& CheckoutClerk::orderItem(const QString& orderNumber) {
+    OrderItem& form = forms.get<OrderItem>();
+    form.tf_name->setText(QStringLiteral("ANN LI"));
+    form.tf_customer_number->setText(orderNumber.section(QLatin1Char('-'), 0, 0));
+    form.tf_order_number->setText(orderNumber);
+    return form;
+}
+
+PlaceOrder* CheckoutClerk::placeOrder(const QString& orderNumber) {
+    OrderItem& item = orderItem(orderNumber);
+    forms.get<PlaceOrder>();
+    if (forms.loaded<PlaceOrder>()) {
+        item.Hide();
+    }
+    return forms.loaded<PlaceOrder>();
+}
+
+void CheckoutClerk::type(QWidget* box, const QString& keys) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->end(false);
+    }
+    QTest::keyClicks(box, keys);
+}
+
+void CheckoutClerk::typeInto(ComboBox* box, const QString& keys) {
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    box->lineEdit()->end(false);
+    QTest::keyClicks(box, keys);
+}
+
+void CheckoutClerk::click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void CheckoutClerk::pressKey(QWidget* widget, Qt::Key key) {
+    QTest::keyClick(widget, key);
+}
+
+void CheckoutClerk::typePayment(PlaceOrder& form, const QString& paymentType,
+                                const QString& card, const QString& date) {
+    typeInto(form.cb_payment_type, paymentType);
+    type(form.tf_card_number, card);
+    pressKey(form.tf_card_number, Qt::Key_Tab);
+    type(form.tf_expiration_date, date);
+}
+
+void CheckoutClerk::runCreditCheck(PlaceOrder& form) {
+    click(form.pb_credit_check);
+    CreditCheck* check = creditCheck();
+    if (!check) {
+        throw std::logic_error("the credit check did not open");
+    }
+    for (int tick = 0; tick < 10 && forms.loaded<CreditCheck>(); ++tick) {
+        check->tmr_credit_check_Timer();
+    }
+    waitForMainWindow();
+}
+
+CreditCheck* CheckoutClerk::creditCheck() const {
+    return forms.loaded<CreditCheck>();
+}
+
+void CheckoutClerk::waitForMainWindow() {
+    program.main().activateWindow();
+    if (!QTest::qWaitForWindowActive(&program.main())) {
+        throw std::runtime_error("the main window did not become active again");
+    }
+}
+
+namespace {
+
+std::vector<LineFields> linesOf(const QString& source) {
+    const auto lines = Database::open(QStringLiteral("olv.mdb"))->OpenRecordset(source);
+    const QStringList fields = lines->FieldNames();
+    std::vector<LineFields> stored;
+    for (std::int64_t i = 0; i < lines->RecordCount(); ++i) {
+        LineFields line;
+        for (const QString& field : fields) {
+            line[field] = lines->Fields(field).text();
+        }
+        stored.push_back(line);
+        lines->MoveNext();
+    }
+    return stored;
+}
+
+}  // namespace
+
+std::vector<LineFields> storedLines() {
+    return linesOf(QStringLiteral("ordb"));
+}
+
+std::vector<LineFields> storedLines(const QString& orderNumber) {
+    return linesOf(QStringLiteral("SELECT * from ordb where %1")
+                       .arg(fieldIs(QStringLiteral("order_number"), orderNumber)));
+}
+
+QByteArray databaseBytes(const StartedProgram& program) {
+    QByteArray bytes;
+    const QDir folder(program.folder.path());
+    for (const QString& name : folder.entryList({QStringLiteral("olv.mdb*")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes += file.readAll();
+        }
+    }
+    return bytes;
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "checkout/PlaceOrder.h"
+#include "customers/CustomerInformation.h"
+#include "data/Database.h"
+#include "ordering/OrderItem.h"
+#include "tests/checkout/CheckoutClerk.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/FormRegistry.h"
+#include "ui/MainWindow.h"
+#include "ui/RecordingServices.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+const QString kOrder = QStringLiteral("O'NP01-02");
+
+const char* const kPaymentFields[] = {"PAYMENT_TYPE",         "CREDIT_CARD_NUMBER",
+                                      "EXPIRATION_DATE",      "confirmation_number",
+                                      "AUTHORIZATION_NUMBER", "SHIP_DATE",
+                                      "status"};
+
+// Three lines of an order whose number holds a quote, beside the customer's other
+// orders; the payment typed and the credit check done.
+class Confirmation : public ::testing::Test {
+protected:
+    Confirmation() {
+        clerk.program.recorder.today = QDate(2026, 6, 15);
+        clerk.storeOrder(QStringLiteral("O'NP01-01"), {{1001, "LAMP", 1, "10"}});
+        clerk.storeOrder(kOrder, {{1001, "LAMP", 1, "10"},
+                                  {1002, "DESK", 2, "20"},
+                                  {1003, "BOOK", 3, "5"}});
+        clerk.storeOrder(QStringLiteral("O''NP01-02"), {{1004, "PEN", 1, "1"}});
+        before = storedLines();
+        form = clerk.placeOrder(kOrder);
+        if (!form) {
+            throw std::runtime_error("the place order form did not load");
+        }
+        clerk.typePayment(*form, "amex", "378282246310005", "09/29");
+        clerk.runCreditCheck(*form);
+        confirmation = form->tf_confirmation->Text();
+    }
+
+    CheckoutClerk clerk;
+    std::vector<LineFields> before;
+    PlaceOrder* form = nullptr;
+    QString confirmation;
+};
+
+TEST_F(Confirmation, ThankYouStoresThePaymentInEveryLineOfTheOrderAndNowhereElse) {
+    ASSERT_TRUE(form->pb_thank_you->isEnabled());
+    const LineFields totals = storedLines(kOrder).at(0);
+    clerk.click(form->pb_thank_you);
+
+    const std::vector<LineFields> after = storedLines();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const LineFields& line = after[i];
+        if (line.at("order_number") != kOrder) {
+            EXPECT_EQ(line, before[i]) << "line " << i << " of another order changed";
+            continue;
+        }
+        EXPECT_EQ(line.at("PAYMENT_TYPE"), "AMEX");
+        EXPECT_EQ(line.at("CREDIT_CARD_NUMBER"), "0005");
+        EXPECT_EQ(line.at("EXPIRATION_DATE"), "09/29");
+        EXPECT_EQ(line.at("confirmation_number"), confirmation);
+        EXPECT_EQ(line.at("AUTHORIZATION_NUMBER"), "-1");
+        EXPECT_EQ(line.at("SHIP_DATE"), "-1");
+        EXPECT_EQ(line.at("status"), "PENDING   ");
+        for (const char* total : {"tax", "SHIPPING", "total_cost", "product_total"}) {
+            EXPECT_EQ(line.at(total), totals.at(total)) << total;
+        }
+        EXPECT_EQ(line.at("total_cost"), "$ 72.43");
+    }
+}
+
+TEST_F(Confirmation, ThankYouClosesTheOrderFormsAndShowsAFreshCustomerForm) {
+    clerk.click(form->pb_thank_you);
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    EXPECT_EQ(forms.loaded<OrderItem>(), nullptr);
+    CustomerInformation* customer = forms.loaded<CustomerInformation>();
+    ASSERT_NE(customer, nullptr);
+    EXPECT_TRUE(customer->Visible());
+    EXPECT_TRUE(customer->tf_customer_number->Text().isEmpty());
+    EXPECT_TRUE(customer->tf_last_name->Text().isEmpty());
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
+}
+
+TEST_F(Confirmation, TheFullCardNumberIsNowhereInTheFile) {
+    clerk.click(form->pb_thank_you);
+    const QByteArray file = databaseBytes(clerk.program);
+    ASSERT_FALSE(file.isEmpty());
+    for (const char* part : {"378282246310005", "3782-822463-10005", "3782822463", "822463"}) {
+        EXPECT_FALSE(file.contains(part)) << part;
+    }
+}
+
+TEST_F(Confirmation, APaymentThatCannotBeStoredInEveryLineIsStoredInNone) {
+    Database::open(QStringLiteral("olv.mdb"))
+        ->execute(QStringLiteral("CREATE TRIGGER fail_write BEFORE UPDATE ON ordb "
+                                 "WHEN OLD.item_number = 1003 BEGIN "
+                                 "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    clerk.click(form->pb_thank_you);
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("PAYMENT_TYPE"), "-1") << line.at("item_number");
+        EXPECT_EQ(line.at("status"), "") << line.at("item_number");
+    }
+    const auto& messages = clerk.program.recorder.messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("The payment of order O'NP01-02 was not stored"))
+        << messages[0].text;
+    // The clerk can try again once the fault is mended.
+    ASSERT_EQ(forms.loaded<PlaceOrder>(), form);
+    EXPECT_TRUE(form->pb_thank_you->isEnabled());
+    Database::open(QStringLiteral("olv.mdb"))->execute(QStringLiteral("DROP TRIGGER fail_write"));
+    clerk.click(form->pb_thank_you);
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("status"), "PENDING   ");
+    }
+}
+
+TEST_F(Confirmation, CancelKeepsTheOrderAndItsTotalsAndForgetsThePayment) {
+    const std::vector<LineFields> placed = storedLines();
+    clerk.click(form->pb_cancel);
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    OrderItem& item = forms.get<OrderItem>();
+    EXPECT_TRUE(item.Visible());
+    EXPECT_EQ(item.tf_order_number->Text(), kOrder);
+    EXPECT_EQ(storedLines(), placed);
+
+    form = clerk.placeOrder(kOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->cb_payment_type->Text().isEmpty());
+    EXPECT_TRUE(form->tf_card_number->Text().isEmpty());
+    EXPECT_TRUE(form->tf_confirmation->Text().isEmpty());
+    EXPECT_FALSE(form->pb_thank_you->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "checkout/CreditCheck.h"
+#include "checkout/PlaceOrder.h"
+#include "ordering/OrderItem.h"
+#include "tests/checkout/CheckoutClerk.h"
+#include "ui/Button.h"
+#include "ui/FormRegistry.h"
+#include "ui/MainWindow.h"
+#include "ui/Label.h"
+#include "ui/OptionButton.h"
+#include "ui/RecordingServices.h"
+#include "ui/TextBox.h"
+#include "ui/Timer.h"
+
+namespace {
+
+const QString kOrder = QStringLiteral("LIXA01-01");
+
+// A stored order with its payment typed in, ready for the credit check.
+class CreditCheckDialog : public ::testing::Test {
+protected:
+    CreditCheckDialog() {
+        clerk.program.recorder.today = QDate(2026, 6, 15);
+        clerk.storeOrder(kOrder, {{1001, "LAMP", 1, "10"}, {1002, "DESK", 2, "20"}});
+        form = clerk.placeOrder(kOrder);
+        if (!form) {
+            throw std::runtime_error("the place order form did not load");
+        }
+        clerk.typePayment(*form, "VISA", "4111111111111111", "12/30");
+    }
+
+    // Opens the dialog with "Credit Check"; its own timers stay still, the test ticks.
+    CreditCheck& open() {
+        clerk.click(form->pb_credit_check);
+        CreditCheck* check = clerk.creditCheck();
+        if (!check) {
+            throw std::logic_error("the credit check did not open");
+        }
+        check->Timer1->setEnabled(false);
+        check->Timer2->setEnabled(false);
+        check->tmr_credit_check->setEnabled(false);
+        return *check;
+    }
+
+    CheckoutClerk clerk;
+    PlaceOrder* form = nullptr;
+};
+
+TEST_F(CreditCheckDialog, OpensOnItsOwnWithItsTimersRunning) {
+    ASSERT_TRUE(form->pb_credit_check->isEnabled());
+    clerk.click(form->pb_credit_check);
+    CreditCheck* check = clerk.creditCheck();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->Visible());
+    EXPECT_EQ(check->subWindow(), nullptr);
+    EXPECT_FALSE(check->isModal());
+    EXPECT_EQ(check->Label1->Caption(), "Getting Credit Authorization");
+    EXPECT_EQ(check->st_credit_check->Caption(), "Please Wait");
+    EXPECT_EQ(check->blink_count, 1);
+    EXPECT_EQ(check->Timer1->Interval(), 50);
+    EXPECT_EQ(check->Timer2->Interval(), 50);
+    EXPECT_EQ(check->tmr_credit_check->Interval(), 500);
+    EXPECT_TRUE(check->Timer1->isRunning());
+    EXPECT_TRUE(check->Timer2->isRunning());
+    EXPECT_TRUE(check->tmr_credit_check->isRunning());
+    // The real ticks arrive: the indicators flicker and "Please Wait" blinks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return check->st_credit_check->isHidden(); }, 3000));
+    EXPECT_GE(check->Timer1->Interval(), 250);
+    EXPECT_LE(check->Timer1->Interval(), 1749);
+    EXPECT_GE(check->Timer2->Interval(), 125);
+    EXPECT_LE(check->Timer2->Interval(), 374);
+    EXPECT_GT(clerk.program.recorder.doEvents, 0);
+}
+
+TEST_F(CreditCheckDialog, TheTenthTickConfirmsAndHandsOverToThankYou) {
+    CreditCheck& check = open();
+    for (int tick = 1; tick <= 9; ++tick) {
+        check.tmr_credit_check_Timer();
+        EXPECT_EQ(check.st_credit_check->isHidden(), tick % 2 == 1);
+    }
+    ASSERT_EQ(clerk.creditCheck(), &check);
+    EXPECT_TRUE(form->tf_confirmation->Text().isEmpty());
+
+    check.tmr_credit_check_Timer();
+    EXPECT_EQ(clerk.creditCheck(), nullptr);
+    bool isNumber = false;
+    const int confirmation = form->tf_confirmation->Text().toInt(&isNumber);
+    EXPECT_TRUE(isNumber) << form->tf_confirmation->Text().toStdString();
+    EXPECT_EQ(form->tf_confirmation->Text().size(), 6);
+    EXPECT_GE(confirmation, 100000);
+    EXPECT_LE(confirmation, 199999);
+    EXPECT_EQ(clerk.program.recorder.randomizes, 1);
+    EXPECT_FALSE(form->pb_credit_check->isEnabled());
+    EXPECT_TRUE(form->pb_thank_you->isEnabled());
+    EXPECT_TRUE(form->pb_thank_you->Default());
+    clerk.waitForMainWindow();
+    EXPECT_EQ(QApplication::focusWidget(), form->pb_thank_you);
+    // The check writes nothing into the file.
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("confirmation_number"), "-1");
+    }
+}
+
+// A recorder whose generator always gives one number.
+class FixedRandom : public RecordingServices {
+public:
+    explicit FixedRandom(double value) : value_(value) {}
+    double Rnd() override { return value_; }
+
+private:
+    double value_;
+};
+
+TEST_F(CreditCheckDialog, TheConfirmationTakesEveryNumberFromTheFirstToTheLast) {
+    struct Draw {
+        double random;
+        const char* confirmation;
+    };
+    for (const Draw draw : {Draw{0.0, "100000"}, Draw{0.999999999, "199999"}}) {
+        installServices(std::make_unique<FixedRandom>(draw.random));
+        form->tf_confirmation->setText("");
+        form->CheckEnableCreditCheck();
+        CreditCheck& check = open();
+        for (int tick = 0; tick < 10; ++tick) {
+            check.tmr_credit_check_Timer();
+        }
+        EXPECT_EQ(form->tf_confirmation->Text(), draw.confirmation);
+    }
+}
+
+TEST_F(CreditCheckDialog, CancelWritesNothingAndTheCheckCanStartAfresh) {
+    CreditCheck& check = open();
+    check.tmr_credit_check_Timer();
+    check.tmr_credit_check_Timer();
+    clerk.click(check.pb_cancel);
+    EXPECT_EQ(clerk.creditCheck(), nullptr);
+    EXPECT_FALSE(check.tmr_credit_check->isRunning());
+    EXPECT_FALSE(check.Timer1->isRunning());
+    EXPECT_TRUE(form->tf_confirmation->Text().isEmpty());
+    EXPECT_TRUE(form->pb_credit_check->isEnabled());
+    EXPECT_FALSE(form->pb_thank_you->isEnabled());
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("confirmation_number"), "-1");
+        EXPECT_EQ(line.at("status"), "");
+    }
+
+    CreditCheck& again = open();
+    EXPECT_EQ(again.blink_count, 1);
+    EXPECT_FALSE(again.st_credit_check->isHidden());
+}
+
+TEST_F(CreditCheckDialog, PressingCreditCheckAgainNeitherRestartsNorDuplicatesIt) {
+    CreditCheck& check = open();
+    for (int tick = 0; tick < 4; ++tick) {
+        check.tmr_credit_check_Timer();
+    }
+    clerk.click(form->pb_credit_check);
+    EXPECT_EQ(clerk.creditCheck(), &check);
+    EXPECT_EQ(check.blink_count, 5);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(&check), 1);
+    int dialogs = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        dialogs += window->objectName() == "CreditCheck" && !window->isHidden();
+    }
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(CreditCheckDialog, EnterOnTheCompletedDateStartsTheCheck) {
+    ASSERT_TRUE(form->tf_expiration_date->hasFocus());
+    QTest::keyClick(form->tf_expiration_date, Qt::Key_Return);
+    EXPECT_NE(clerk.creditCheck(), nullptr);
+}
+
+TEST_F(CreditCheckDialog, ACheckThatEndsAfterItsOrderFormHasGoneWritesNothing) {
+    CreditCheck& check = open();
+    clerk.click(form->pb_cancel);
+    ASSERT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    for (int tick = 0; tick < 10; ++tick) {
+        check.tmr_credit_check_Timer();
+    }
+    EXPECT_EQ(clerk.creditCheck(), nullptr);
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    EXPECT_TRUE(forms.get<OrderItem>().Visible());
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("confirmation_number"), "-1");
+    }
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
+}
+
+TEST_F(CreditCheckDialog, ACheckLeftFromAnEarlierFormDoesNotConfirmTheNextOne) {
+    CreditCheck& stale = open();
+    clerk.click(form->pb_cancel);
+    form = clerk.placeOrder(kOrder);
+    ASSERT_NE(form, nullptr);
+    // The old check ends while the clerk is still typing the payment.
+    for (int tick = 0; tick < 10; ++tick) {
+        stale.tmr_credit_check_Timer();
+    }
+    EXPECT_TRUE(form->tf_confirmation->Text().isEmpty());
+    clerk.typePayment(*form, "VISA", "4111111111111111", "12/30");
+    EXPECT_FALSE(form->pb_thank_you->isEnabled());
+    EXPECT_TRUE(form->pb_credit_check->isEnabled());
+}
+
+TEST_F(CreditCheckDialog, ANewFormAsksAfreshWhileAnOldCheckStillRuns) {
+    CreditCheck& stale = open();
+    for (int tick = 0; tick < 5; ++tick) {
+        stale.tmr_credit_check_Timer();
+    }
+    clerk.click(form->pb_cancel);
+    form = clerk.placeOrder(kOrder);
+    ASSERT_NE(form, nullptr);
+    clerk.typePayment(*form, "VISA", "4111111111111111", "12/30");
+    CreditCheck& check = open();
+    EXPECT_NE(&check, &stale);
+    EXPECT_EQ(check.blink_count, 1);
+    EXPECT_TRUE(check.isCheckFor(*form));
+    for (int tick = 0; tick < 10; ++tick) {
+        check.tmr_credit_check_Timer();
+    }
+    EXPECT_EQ(form->tf_confirmation->Text().size(), 6);
+}
+
+}  // namespace
