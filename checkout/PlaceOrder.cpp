@@ -10,6 +10,7 @@
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
+#include "data/Transaction.h"
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -26,8 +27,8 @@ constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 constexpr std::uint32_t kYellow = 0x0000FFFF;
 constexpr std::uint32_t kRed = 0x000000FF;
 
-constexpr int kNarrowedBy = 150;      // twips off the item name column for a long list
-constexpr int kLongList = 6;          // lines from which the grid shows a scroll bar
+constexpr int kNarrowedBy = 150;       // twips off the item name column for a long list
+constexpr int kLongList = 6;           // lines from which the grid shows a scroll bar
 constexpr int kExpiryWindowPast = 50;  // years before today that two year digits can mean
 
 const QString kOrderNumber = QStringLiteral("order_number");
@@ -121,9 +122,9 @@ design::FormDesign PlaceOrder::design() {
             control(st_name, "st_name",                                  "Name:",           150,   75,  555,  180, {RightAligned}),
             control(tf_name, "tf_name",                                  "",                750,   75, 2880,  225, {NoBorder, lightGrey, ForeColor{kYellow}, header, readOnly}),
             control(st_customer_number, "st_customer_number",            "Customer #:",    5100,   75, 1065,  255, {RightAligned}),
-            control(tf_customer_number, "tf_customer_number",            "",               6225,   75, 1170,  255, {NoBorder, lightGrey, ForeColor{kYellow}, MaxLength{6}, header, readOnly}),
+            control(tf_customer_number, "tf_customer_number",            "",               6225,   75, 1170,  255, {NoBorder, lightGrey, ForeColor{kYellow}, MaxLength{8}, header, readOnly}),
             control(st_order_number, "st_order_number",                  "Order #:",       5100,  300, 1065,  255, {RightAligned}),
-            control(tf_order_number, "tf_order_number",                  "",               6225,  300, 1170,  255, {NoBorder, lightGrey, ForeColor{kRed}, MaxLength{9}, header, readOnly}),
+            control(tf_order_number, "tf_order_number",                  "",               6225,  300, 1170,  255, {NoBorder, lightGrey, ForeColor{kRed}, MaxLength{OrderItem::OrderNumberLength}, header, readOnly}),
             dataControl(SearchData, "SearchData",                        "SearchData",     1425,  450, 2115,  300),
             control(st_payment_type, "st_payment_type",                  "Payment Type:",   150,  900, 1140,  240, {RightAligned}),
             control(cb_payment_type, "cb_payment_type",                  "",               1425,  825, 2115,  315, {on::Change(&Self::cb_payment_type_Change), on::Click(&Self::cb_payment_type_Click), on::KeyPress(&Self::cb_payment_type_KeyPress), on::LostFocus(&Self::cb_payment_type_LostFocus)}),
@@ -278,8 +279,10 @@ void PlaceOrder::showTotals(const QString& productTotal) {
                                     AddMoney(tf_shipping_and_handling->Text(), tf_tax->Text())));
 }
 
+// Every line of the order carries the same totals: all are written or none.
 void PlaceOrder::storeTotals(const QString& criterion) {
     Recordset& lines = *SearchData.recordset();
+    Transaction transaction(*lines.database());
     for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
         lines.Edit();
         lines.Collect(QStringLiteral("tax"), tf_tax->Text());
@@ -287,6 +290,7 @@ void PlaceOrder::storeTotals(const QString& criterion) {
         lines.Collect(QStringLiteral("total_cost"), tf_total_cost->Text());
         lines.Update();
     }
+    transaction.commit();
 }
 
 void PlaceOrder::setCell(int col, const QString& text) {
@@ -448,7 +452,8 @@ void PlaceOrder::CheckEnableCreditCheck() {
 
 void PlaceOrder::pb_credit_check_Click() {
     // A check still running for an order form that has gone is of no use to this one.
-    if (CreditCheck* running = forms.loaded<CreditCheck>(); running && !running->isCheckFor(*this)) {
+    if (CreditCheck* running = forms.loaded<CreditCheck>();
+        running && !running->isCheckFor(*this)) {
         running->Unload();
     }
     forms.get<CreditCheck>().Show();
@@ -469,11 +474,13 @@ void PlaceOrder::pb_thank_you_Click() {
     forms.get<CustomerInformation>().Show();
 }
 
+// Like the totals, the payment goes into every line of the order or into none.
 void PlaceOrder::storePayment(const QString& criterion) {
     DataControl& ordata = olv().ordata;
     ordata.RecordSource = QStringLiteral("SELECT * from ordb where %1").arg(criterion);
     ordata.Refresh();
     Recordset& lines = *ordata.recordset();
+    Transaction transaction(*lines.database());
     for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
         lines.Edit();
         lines.Collect(QStringLiteral("PAYMENT_TYPE"), cb_payment_type->Text());
@@ -485,6 +492,7 @@ void PlaceOrder::storePayment(const QString& criterion) {
         lines.Collect(QStringLiteral("status"), kPending);
         lines.Update();
     }
+    transaction.commit();
 }
 
 void PlaceOrder::pb_cancel_Click() {

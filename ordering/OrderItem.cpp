@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "app/Module1.h"
+#include "checkout/PlaceOrder.h"
 #include "customers/CustomerInformation.h"
 #include "data/DbError.h"
 #include "data/Jet.h"
@@ -339,6 +340,12 @@ void OrderItem::pb_place_order_Click() {
     // A pending line that cannot be stored keeps the clerk here to mend it.
     if (OkToOrder() && !storeItemLine()) {
         return;
+    }
+    forms.get<PlaceOrder>();
+    // The place order form unloads itself when it cannot take the order: the clerk goes
+    // on here.
+    if (forms.loaded<PlaceOrder>()) {
+        Hide();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/OLV.h"
 #include "checkout/CreditCheck.h"
 #include "checkout/PlaceOrder.h"
+#include "customers/CustomerInformation.h"
 #include "data/Database.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
@@ -44,19 +45,29 @@ void CheckoutClerk::storeOrder(const QString& orderNumber, const std::vector<Sto
 }
 
 OrderItem& CheckoutClerk::orderItem(const QString& orderNumber) {
-    OrderItem& form = forms.get<OrderItem>();
-    form.tf_name->setText(QStringLiteral("ANN LI"));
-    form.tf_customer_number->setText(orderNumber.section(QLatin1Char('-'), 0, 0));
-    form.tf_order_number->setText(orderNumber);
-    return form;
+    OrderItem* form = forms.loaded<OrderItem>();
+    if (!form) {
+        // The customer form hands its customer to the order item form.
+        CustomerInformation& customer = program.customerForm();
+        customer.tf_customer_number->setText(orderNumber.section(QLatin1Char('-'), 0, 0));
+        customer.tf_first_name->setText(QStringLiteral("ANN"));
+        customer.tf_last_name->setText(QStringLiteral("LI"));
+        form = &forms.get<OrderItem>();
+        customer.Unload();
+    }
+    // In place of the number it made, the order the test has stored.
+    form->tf_order_number->setText(orderNumber);
+    return *form;
 }
 
 PlaceOrder* CheckoutClerk::placeOrder(const QString& orderNumber) {
     OrderItem& item = orderItem(orderNumber);
-    forms.get<PlaceOrder>();
-    if (forms.loaded<PlaceOrder>()) {
-        item.Hide();
+    // The form learns of the lines stored behind its back.
+    item.CheckEnableOrderItem();
+    if (!item.pb_place_order->isEnabled()) {
+        throw std::logic_error("\"Place Order\" is disabled");
     }
+    click(item.pb_place_order);
     return forms.loaded<PlaceOrder>();
 }
 
@@ -82,8 +93,8 @@ void CheckoutClerk::pressKey(QWidget* widget, Qt::Key key) {
     QTest::keyClick(widget, key);
 }
 
-void CheckoutClerk::typePayment(PlaceOrder& form, const QString& paymentType,
-                                const QString& card, const QString& date) {
+void CheckoutClerk::typePayment(PlaceOrder& form, const QString& paymentType, const QString& card,
+                                const QString& date) {
     typeInto(form.cb_payment_type, paymentType);
     type(form.tf_card_number, card);
     pressKey(form.tf_card_number, Qt::Key_Tab);

@@ -43,7 +43,8 @@ public:
 
     // Stores the lines of an order straight into the file, the checkout fields not set.
     void storeOrder(const QString& orderNumber, const std::vector<StoredLine>& lines);
-    // The order item form showing the order, as the clerk has built it.
+    // The order item form showing the order, as the clerk has built it; the customer
+    // form is gone, as after "Order &Item".
     OrderItem& orderItem(const QString& orderNumber);
     // "Place &Order" on the order item form: the place order form, or null when it
     // did not stay.

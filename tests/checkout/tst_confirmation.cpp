@@ -16,10 +16,9 @@ namespace {
 
 const QString kOrder = QStringLiteral("O'NP01-02");
 
-const char* const kPaymentFields[] = {"PAYMENT_TYPE",         "CREDIT_CARD_NUMBER",
-                                      "EXPIRATION_DATE",      "confirmation_number",
-                                      "AUTHORIZATION_NUMBER", "SHIP_DATE",
-                                      "status"};
+const char* const kPaymentFields[] = {
+    "PAYMENT_TYPE",         "CREDIT_CARD_NUMBER", "EXPIRATION_DATE", "confirmation_number",
+    "AUTHORIZATION_NUMBER", "SHIP_DATE",          "status"};
 
 // Three lines of an order whose number holds a quote, beside the customer's other
 // orders; the payment typed and the credit check done.
@@ -28,9 +27,8 @@ protected:
     Confirmation() {
         clerk.program.recorder.today = QDate(2026, 6, 15);
         clerk.storeOrder(QStringLiteral("O'NP01-01"), {{1001, "LAMP", 1, "10"}});
-        clerk.storeOrder(kOrder, {{1001, "LAMP", 1, "10"},
-                                  {1002, "DESK", 2, "20"},
-                                  {1003, "BOOK", 3, "5"}});
+        clerk.storeOrder(
+            kOrder, {{1001, "LAMP", 1, "10"}, {1002, "DESK", 2, "20"}, {1003, "BOOK", 3, "5"}});
         clerk.storeOrder(QStringLiteral("O''NP01-02"), {{1004, "PEN", 1, "1"}});
         before = storedLines();
         form = clerk.placeOrder(kOrder);

@@ -9,8 +9,8 @@
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/FormRegistry.h"
-#include "ui/MainWindow.h"
 #include "ui/Grid.h"
+#include "ui/MainWindow.h"
 #include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
@@ -71,12 +71,11 @@ TEST_P(Totals, AreShownAndStoredInEveryLineOfTheOrderOnly) {
     EXPECT_TRUE(clerk.program.recorder.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ProductTotals, Totals, ::testing::ValuesIn(kTotals),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase_if(name, [](char ch) { return !std::isalnum(ch); });
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ProductTotals, Totals, ::testing::ValuesIn(kTotals), [](const auto& info) {
+    std::string name = info.param.name;
+    std::erase_if(name, [](char ch) { return !std::isalnum(ch); });
+    return name;
+});
 
 class PlaceOrderForm : public ::testing::Test {
 protected:
@@ -127,20 +126,20 @@ TEST_F(PlaceOrderForm, ListsTheLinesByItemNumberUnderTheCaptions) {
     EXPECT_FALSE(forms.get<OrderItem>().Visible());
 }
 
-TEST_F(PlaceOrderForm, NarrowsTheItemNameColumnFromSixLines) {
+TEST(PlaceOrderGrid, NarrowsTheItemNameColumnFromSixLines) {
     for (const int count : {5, 6}) {
-        const QString order = QStringLiteral("LIXA01-0%1").arg(count);
-        clerk.storeOrder(order, linesNumbered(count));
-        PlaceOrder* form = clerk.placeOrder(order);
+        CheckoutClerk clerk;
+        clerk.storeOrder(kOrder, linesNumbered(count));
+        PlaceOrder* form = clerk.placeOrder(kOrder);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->search_grid->Rows(), count + 1);
         EXPECT_EQ(form->search_grid->ColWidth(2), count < 6 ? 3000 : 2850) << count << " lines";
-        form->pb_cancel_Click();
     }
 }
 
 TEST_F(PlaceOrderForm, AnOrderNumberWithAQuoteSelectsExactlyItsLines) {
-    clerk.storeOrder(QStringLiteral("O'NP01-01"), {{1001, "LAMP", 1, "10"}, {1002, "DESK", 1, "20"}});
+    clerk.storeOrder(QStringLiteral("O'NP01-01"),
+                     {{1001, "LAMP", 1, "10"}, {1002, "DESK", 1, "20"}});
     clerk.storeOrder(QStringLiteral("O'NP01-02"), {{1003, "BOOK", 1, "5"}});
     clerk.storeOrder(QStringLiteral("O''NP01-01"), {{1004, "PEN", 1, "1"}});
     PlaceOrder* form = clerk.placeOrder(QStringLiteral("O'NP01-01"));
@@ -155,7 +154,10 @@ TEST_F(PlaceOrderForm, AnOrderNumberWithAQuoteSelectsExactlyItsLines) {
 
 TEST_F(PlaceOrderForm, AnOrderWithoutLinesIsReportedAndTheOrderFormComesBack) {
     clerk.storeOrder(kOtherOrder, {{1003, "BOOK", 1, "5"}});
-    EXPECT_EQ(clerk.placeOrder(kOrder), nullptr);
+    // Its lines went after "Place Order" was enabled.
+    clerk.orderItem(kOrder);
+    forms.get<PlaceOrder>();
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
     const auto& messages = clerk.program.recorder.messages;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Order number not found");
