@@ -393,9 +393,12 @@ TEST(OrderItemPlaceOrder, StoresThePendingLineFirst) {
     clerk.type(form.tf_quantity, "1");
     ASSERT_TRUE(form.pb_place_order->isEnabled()) << "a complete area goes to checkout";
     clerk.click(form.pb_place_order);
-    EXPECT_EQ(
-        storedLines("SMIJ02-01"),
-        std::vector<QStringList>({line("SMIJ02-01", kJohnSmith, kRake, "1", "24.75", "$ 24.75")}));
+    QStringList placed = line("SMIJ02-01", kJohnSmith, kRake, "1", "24.75", "$ 24.75");
+    // The place order form it opens stores the order's tax, S/H and total in the line.
+    placed[15] = "$ 1.11";
+    placed[16] = "$ 4.50";
+    placed[17] = "$ 30.36";
+    EXPECT_EQ(storedLines("SMIJ02-01"), std::vector<QStringList>({placed}));
     EXPECT_EQ(form.tf_item_number->Text(), "");
 }
 
