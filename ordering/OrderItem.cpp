@@ -96,7 +96,13 @@ void refuse(const QString& text, int style = MB_ICONWARNING) {
     services().MsgBox(text, style, kEntryError);
 }
 
+// The header shows who and which order; Tab and the first focus go to the item area.
+void keepOutOfTabs(QObject& box) {
+    static_cast<TextBox&>(box).setFocusPolicy(Qt::ClickFocus);
+}
+
 void makeReadOnly(QObject& box) {
+    keepOutOfTabs(box);
     static_cast<TextBox&>(box).setReadOnly(true);
 }
 
@@ -116,17 +122,12 @@ design::FormDesign OrderItem::design() {
             //      member / name                               caption          left   top  width height  properties
             dataControl(SearchData, "SearchData",                  "SearchData",    1650,  300, 2040,  300),
             control(st_name, "st_name",                             "Name:",          150,   75,  555,  255, {RightAligned}),
-            control(tf_name, "tf_name",                             "",               825,   75, 2805,  225, {lightGrey, ForeColor{kYellow}, NoBorder, header}),
+            control(tf_name, "tf_name",                             "",               825,   75, 2805,  225, {lightGrey, ForeColor{kYellow}, NoBorder, header, Setup{keepOutOfTabs}}),
             control(st_customer_number, "st_customer_number",       "Customer #:",   3975,   75, 1065,  255, {RightAligned}),
-            control(tf_customer_number, "tf_customer_number",       "",              5100,   75, 1170,  255, {lightGrey, ForeColor{kYellow}, NoBorder, MaxLength{8}, header}),
+            control(tf_customer_number, "tf_customer_number",       "",              5100,   75, 1170,  255, {lightGrey, ForeColor{kYellow}, NoBorder, MaxLength{8}, header, Setup{keepOutOfTabs}}),
             control(st_order_number, "st_order_number",             "Order #:",      3975,  300, 1065,  255, {RightAligned}),
             // Read only: Cancel deletes every line under this number.
             control(tf_order_number, "tf_order_number",             "",              5100,  300, 1170,  255, {lightGrey, ForeColor{kRed}, NoBorder, MaxLength{OrderNumberLength}, header, Setup{makeReadOnly}}),
-            control(pb_search, "pb_search",                         "&Search",       6450,  900, 1140,  315, {Default, on::Click(&Self::pb_search_Click)}),
-            control(pb_clear, "pb_clear",                           "C&lear",        6450, 1275, 1140,  315, {Disabled, on::Click(&Self::pb_clear_Click)}),
-            control(pb_order_item, "pb_order_item",                 "Order &Item",   6450, 2175, 1140,  315, {Disabled, on::Click(&Self::pb_order_item_Click)}),
-            control(pb_place_order, "pb_place_order",               "Place &Order",  6450, 2625, 1140,  315, {Disabled, on::Click(&Self::pb_place_order_Click)}),
-            control(pb_cancel, "pb_cancel",                         "&Cancel",       6450, 3450, 1140,  315, {on::Click(&Self::pb_cancel_Click)}),
             control(frm_item_detail, "frm_item_detail",             "Item Detail",    150,  600, 6090, 3465),
             control(st_item_name, "st_item_name",                   "Item &Name:",    150,  375,  915,  240, {RightAligned}, frame),
             control(tf_item_name, "tf_item_name",                   "",              1125,  300, 2565,  285, {on::Change(&Self::tf_item_name_Change)}, frame),
@@ -141,6 +142,12 @@ design::FormDesign OrderItem::design() {
             control(st_description, "st_description",               "Description:",   150, 1425,  915,  240, {LeftAligned}, frame),
             control(tf_description, "tf_description",               "",               150, 1650, 4590, 1665, {Disabled, MultiLine, VerticalScroll}, frame),
             control(item_picture, "item_picture",                   "",              4800, 1650, 1140, 1665, {BackColor{kWhite}, ForeColor{kWindowText}}, frame),
+            // After the item area, so that Tab goes from the fields to the buttons.
+            control(pb_search, "pb_search",                         "&Search",       6450,  900, 1140,  315, {Default, on::Click(&Self::pb_search_Click)}),
+            control(pb_clear, "pb_clear",                           "C&lear",        6450, 1275, 1140,  315, {Disabled, on::Click(&Self::pb_clear_Click)}),
+            control(pb_order_item, "pb_order_item",                 "Order &Item",   6450, 2175, 1140,  315, {Disabled, on::Click(&Self::pb_order_item_Click)}),
+            control(pb_place_order, "pb_place_order",               "Place &Order",  6450, 2625, 1140,  315, {Disabled, on::Click(&Self::pb_place_order_Click)}),
+            control(pb_cancel, "pb_cancel",                         "&Cancel",       6450, 3450, 1140,  315, {on::Click(&Self::pb_cancel_Click)}),
         }};
     // clang-format on
 }
@@ -150,6 +157,7 @@ void OrderItem::Form_Load() {
     setTop(kTop);
     showCustomer();
     tf_order_number->setText(nextOrderNumber());
+    tf_item_name->setFocus();
 }
 
 void OrderItem::Form_Unload() {}
@@ -267,6 +275,8 @@ void OrderItem::pb_clear_Click() {
     tf_item_number->setEnabled(true);
     tf_quantity->setEnabled(false);
     pb_search->setEnabled(true);
+    // The next item is typed where the search starts.
+    tf_item_name->setFocus();
 }
 
 void OrderItem::pb_order_item_Click() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
@@ -105,6 +106,7 @@ TEST(OrderItemLoad, OrderItemShowsTheCustomerCentredAndUnloadsTheCustomerForm) {
     EXPECT_EQ(forms.loaded<CustomerInformation>(), nullptr);
     EXPECT_FALSE(clerk.program.menu("mnu_order_item").isEnabled());
     EXPECT_TRUE(form.tf_order_number->isReadOnly());
+    EXPECT_EQ(QApplication::focusWidget(), form.tf_item_name) << "the clerk types the item first";
 
     // The item area is ready for a search.
     EXPECT_TRUE(form.pb_search->isEnabled());
@@ -291,6 +293,7 @@ TEST(OrderItemLine, AStoredLineClearsTheItemAreaForTheNextSearch) {
     EXPECT_TRUE(form.pb_search->Default());
     EXPECT_FALSE(form.pb_order_item->isEnabled());
     EXPECT_TRUE(form.pb_place_order->isEnabled()) << "the order has its first line";
+    EXPECT_EQ(QApplication::focusWidget(), form.tf_item_name);
     EXPECT_EQ(form.tf_order_number->Text(), "SMIJ02-01");
 }
 
