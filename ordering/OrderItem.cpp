@@ -168,6 +168,11 @@ void OrderItem::showCustomer() {
         tf_name->setText(customer->tf_first_name->Text() + QLatin1Char(' ') +
                          customer->tf_last_name->Text());
         tf_customer_number->setText(customer->tf_customer_number->Text());
+        return;
+    }
+    if (const PlaceOrder* checkout = forms.loaded<PlaceOrder>(); checkout && checkout->Visible()) {
+        tf_name->setText(checkout->tf_name->Text());
+        tf_customer_number->setText(checkout->tf_customer_number->Text());
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cctype>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
@@ -54,3 +58,13 @@ void storeLines(const QString& customerNumber, const QStringList& orderNumbers);
 std::vector<QStringList> storedLines(const QString& orderNumber);
 // Every stored line's order number, sorted.
 QStringList storedOrderNumbers();
+
+// A parameterised test's name from its case's name, letters and digits only.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        std::string name = info.param.name;
+        std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return name;
+    }
+};

@@ -102,12 +102,7 @@ TEST_P(SearchTerms, ListMatchingItemsInNumberOrder) {
     EXPECT_TRUE(form.pb_search->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, SearchTerms, ::testing::ValuesIn(kTerms),
-                         [](const ::testing::TestParamInfo<Terms>& info) {
-                             std::string name = info.param.name;
-                             std::erase_if(name, [](char ch) { return !std::isalnum(ch); });
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Typed, SearchTerms, ::testing::ValuesIn(kTerms), CaseName());
 
 TEST(ItemSearchGrid, ShowsNumberNamePriceAndStockUnderCaptions) {
     OrderClerk clerk;

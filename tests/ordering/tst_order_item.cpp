@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "app/OLV.h"
+#include "checkout/PlaceOrder.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
 #include "data/Database.h"
@@ -87,12 +88,7 @@ TEST_P(OrderNumbers, TheNextIsOneMoreThanTheGreatestStored) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, OrderNumbers, ::testing::ValuesIn(kNumbers),
-                         [](const ::testing::TestParamInfo<NumberCase>& info) {
-                             std::string name = info.param.name;
-                             std::erase_if(name, [](char ch) { return !std::isalnum(ch); });
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Stored, OrderNumbers, ::testing::ValuesIn(kNumbers), CaseName());
 
 TEST(OrderItemLoad, OrderItemShowsTheCustomerCentredAndUnloadsTheCustomerForm) {
     OrderClerk clerk;
@@ -201,12 +197,7 @@ TEST_P(ItemAreaEnables, FollowTheFiveFields) {
     EXPECT_EQ(form.pb_search->Default(), !c.orderItem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, ItemAreaEnables, ::testing::ValuesIn(kEnables),
-                         [](const ::testing::TestParamInfo<EnableCase>& info) {
-                             std::string name = info.param.name;
-                             std::erase_if(name, [](char ch) { return !std::isalnum(ch); });
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, ItemAreaEnables, ::testing::ValuesIn(kEnables), CaseName());
 
 TEST(OrderItemClear, LeavesPlaceOrderEnabledExactlyWhenTheOrderHasALine) {
     for (const bool hasLine : {false, true}) {
@@ -369,12 +360,7 @@ TEST_P(Quantities, AreStoredRoundedDownOrRefused) {
     EXPECT_TRUE(form.pb_order_item->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, Quantities, ::testing::ValuesIn(kQuantities),
-                         [](const ::testing::TestParamInfo<QuantityCase>& info) {
-                             std::string name = info.param.name;
-                             std::erase_if(name, [](char ch) { return !std::isalnum(ch); });
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Typed, Quantities, ::testing::ValuesIn(kQuantities), CaseName());
 
 TEST(OrderItemLine, AnIncompleteItemAreaStoresNothing) {
     OrderClerk clerk;
@@ -403,6 +389,26 @@ TEST(OrderItemPlaceOrder, StoresThePendingLineFirst) {
     placed[17] = "$ 30.36";
     EXPECT_EQ(storedLines("SMIJ02-01"), std::vector<QStringList>({placed}));
     EXPECT_EQ(form.tf_item_number->Text(), "");
+    ASSERT_NE(forms.loaded<PlaceOrder>(), nullptr);
+    EXPECT_FALSE(form.Visible()) << "hidden while checkout runs, with its order";
+    EXPECT_EQ(forms.loaded<OrderItem>(), &form);
+}
+
+// An order form loaded while checkout shows (the customer form is gone) takes the
+// customer from the place order form.
+TEST(OrderItemPlaceOrder, AFormLoadedDuringCheckoutTakesItsCustomerFromIt) {
+    OrderClerk clerk;
+    clerk.startOrder("SMIJ02");
+    clerk.orderItem(1012, "1");
+    clerk.click(clerk.orderForm().pb_place_order);
+    ASSERT_NE(forms.loaded<PlaceOrder>(), nullptr);
+    ASSERT_EQ(forms.loaded<CustomerInformation>(), nullptr);
+
+    forms.unload<OrderItem>();
+    OrderItem& again = forms.get<OrderItem>();
+    EXPECT_EQ(again.tf_name->Text(), "JOHN SMITH");
+    EXPECT_EQ(again.tf_customer_number->Text(), "SMIJ02");
+    EXPECT_EQ(again.tf_order_number->Text(), "SMIJ02-02");
 }
 
 TEST(OrderItemPlaceOrder, APendingLineThatIsRefusedKeepsTheClerkOnTheForm) {
