@@ -362,6 +362,32 @@ TEST_P(Quantities, AreStoredRoundedDownOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Typed, Quantities, ::testing::ValuesIn(kQuantities), CaseName());
 
+// The engine refuses the new line, as a full disk would: nothing is stored, the clerk
+// is told so and keeps the item to try again.
+TEST(OrderItemLine, ALineTheFileRefusesKeepsTheItemArea) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    Database::open(QStringLiteral("olv.mdb"))
+        ->execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON ordb BEGIN SELECT RAISE(ABORT, 'no "
+            "room'); END");
+    clerk.chooseItem(1012);
+    clerk.type(form.tf_quantity, "1");
+    clerk.click(form.pb_order_item);
+
+    EXPECT_TRUE(storedLines("SMIJ02-01").empty());
+    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+    EXPECT_TRUE(
+        clerk.program.recorder.messages[0].text.startsWith("The item line was not stored: "))
+        << clerk.program.recorder.messages[0].text.toStdString();
+    EXPECT_EQ(form.tf_item_number->Text(), "1012");
+    EXPECT_EQ(form.tf_quantity->Text(), "1");
+
+    Database::open(QStringLiteral("olv.mdb"))->execute("DROP TRIGGER refuse");
+    clerk.click(form.pb_order_item);
+    EXPECT_EQ(storedLines("SMIJ02-01").size(), 1u) << "the refused buffer left nothing behind";
+}
+
 TEST(OrderItemLine, AnIncompleteItemAreaStoresNothing) {
     OrderClerk clerk;
     OrderItem& form = clerk.startOrder("SMIJ02");
