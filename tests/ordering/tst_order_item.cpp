@@ -140,6 +140,35 @@ TEST(OrderItemLoad, ANewlyAddedCustomerGetsTheFirstOrder) {
     EXPECT_EQ(clerk.program.main().cidata.recordset()->Fields("customer_number").text(), "O'LA01");
 }
 
+// The customer form cannot store the customer (its number is not on file): no order is
+// opened for a customer that cidata does not hold.
+TEST(OrderItemLoad, NoOrderForACustomerThatWasNotStored) {
+    OrderClerk clerk;
+    CustomerInformation& customer = clerk.program.customerForm();
+    clerk.type(customer.tf_customer_number, "smij");
+    clerk.click(customer.pb_search);
+    ASSERT_NE(forms.loaded<CustomerSearch>(), nullptr);
+    clerk.click(forms.loaded<CustomerSearch>()->pb_cancel);
+    customer.tf_customer_number->setText("SMIJ09");
+    for (const auto& [box, text] : std::initializer_list<std::pair<TextBox*, QString>>{
+             {customer.tf_first_name, "jo"},
+             {customer.tf_last_name, "smith"},
+             {customer.tf_address1, "1 a st"},
+             {customer.tf_city, "x"},
+             {customer.tf_state, "il"},
+             {customer.tf_zip_code, "62701"},
+             {customer.tf_phone_number, "2175550143"}}) {
+        clerk.type(box, text);
+    }
+    ASSERT_TRUE(clerk.program.menu("mnu_order_item").isEnabled());
+    clerk.program.menu("mnu_order_item").trigger();
+
+    EXPECT_EQ(forms.loaded<OrderItem>(), nullptr);
+    EXPECT_EQ(forms.loaded<CustomerInformation>(), &customer);
+    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+    EXPECT_EQ(clerk.program.recorder.messages[0].title, "Update Failure");
+}
+
 // The five fields of the item area, filled (1) or empty (0) in the order item name,
 // item number, unit price, quantity, number in stock.
 struct EnableCase {
