@@ -10,7 +10,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
-#include "testhook/TestHook.h"
+#include "testhook/vexaspy_support.h"
 #include "ui/FormRegistry.h"
 #include "ui/Screen.h"
 #include "ui/Services.h"
