@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,10 @@ const CheckCase kChecks[] = {
      },
      false},
 };
+
+void PrintTo(const CheckCase& check, std::ostream* out) {
+    *out << check.name;
+}
 
 class HookLibraryCheck : public ::testing::TestWithParam<CheckCase> {};
 

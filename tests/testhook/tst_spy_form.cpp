@@ -1,5 +1,6 @@
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,10 @@ const RefusalCase kRefusals[] = {
       "inner_text", "tmr_tick", "SearchData"}},
 };
 
+void PrintTo(const RefusalCase& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
 class WalkRefusal : public HookTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(WalkRefusal, SkipsWhatTheRefusedObjectHolds) {
@@ -261,6 +266,10 @@ const TickCase kTicks[] = {
     {"alone_after_company", {true, false, false}, 2},
     {"always_in_company", {true, true, true}, std::nullopt},
 };
+
+void PrintTo(const TickCase& ticks, std::ostream* out) {
+    *out << ticks.name;
+}
 
 class SpyTimer : public HookTest, public ::testing::WithParamInterface<TickCase> {};
 
