@@ -10,6 +10,8 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
+#include "fulfilment/ShipOrder.h"
+#include "fulfilment/ShipStatus.h"
 #include "testhook/vexaspy_support.h"
 #include "ui/FormRegistry.h"
 #include "ui/Screen.h"
@@ -57,6 +59,7 @@ design::FormDesign OLV::design() {
             {"mnu_update",         "&Update",       "mnu_customer",  false,   {}, &mnu_update},
             {"mnu_order",          "&Order",        "",              true,    {}},
             {"mnu_order_item",     "Order &Item",   "mnu_order",     false,   {on::Click(&OLV::mnu_order_item_Click)}, &mnu_order_item},
+            {"mnu_ship_order",     "&Ship Order",   "mnu_order",     true,    {on::Click(&OLV::mnu_ship_order_Click)}},
             {"mnu_order_status",   "&Order Status", "mnu_order",     true,    {on::Click(&OLV::mnu_order_status_Click)}, &mnu_order_status},
             {"mnu_help",           "&Help",         "",              true,    {}},
             {"mnu_about",          "&About",        "mnu_help",      true,    {on::Click(&OLV::mnu_about_Click)}},
@@ -163,8 +166,12 @@ void OLV::mnu_order_item_Click() {
     forms.get<CustomerInformation>().pb_place_order_Click();
 }
 
+void OLV::mnu_ship_order_Click() {
+    forms.get<ShipOrder>().Show();
+}
+
 void OLV::mnu_order_status_Click() {
-    // Shows the order status form (ShipStatus) once it exists.
+    forms.get<ShipStatus>().Show();
 }
 
 void OLV::mnu_about_Click() {

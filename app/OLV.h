@@ -22,6 +22,7 @@ public:
     void mnu_information_Click();
     void mnu_search_Click();
     void mnu_order_item_Click();
+    void mnu_ship_order_Click();
     void mnu_order_status_Click();
     void mnu_about_Click();
 

@@ -1,0 +1,137 @@
+#include "tests/fulfilment/FulfilmentClerk.h"
+
+#include <QAction>
+#include <QTest>
+
+#include "data/Database.h"
+#include "data/Jet.h"
+#include "data/Recordset.h"
+#include "fulfilment/OrderLineSearch.h"
+#include "fulfilment/OrderSearch.h"
+#include "fulfilment/ShipOrder.h"
+#include "fulfilment/ShipStatus.h"
+#include "fulfilment/StatusSearch.h"
+#include "ui/Button.h"
+#include "ui/FormRegistry.h"
+#include "ui/Grid.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionButton.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+QString valueWithKind(const Value& value) {
+    switch (value.type()) {
+        case Value::Type::Null:
+            return QStringLiteral("null");
+        case Value::Type::Integer:
+            return QStringLiteral("integer ") + value.text();
+        case Value::Type::Real:
+            return QStringLiteral("real ") + QString::number(value.toReal(), 'g', 17);
+        case Value::Type::Text:
+            return QStringLiteral("text '") + value.text() + QLatin1Char('\'');
+    }
+    return {};
+}
+
+// Six digits an order keeps, different for different numbers.
+int confirmationOf(const QString& order) {
+    int sum = 0;
+    for (const QChar c : order) {
+        sum = (sum * 31 + c.unicode()) % 100000;
+    }
+    return 100000 + sum;
+}
+
+}  // namespace
+
+void storeLines(const std::vector<StoredLine>& lines) {
+    const auto db = Database::open(QStringLiteral("olv.mdb"));
+    db->execute(QStringLiteral("BEGIN"));
+    for (const StoredLine& line : lines) {
+        const QString customer = line.order.section(QLatin1Char('-'), 0, 0);
+        const QString checkout = line.status
+                                     ? QStringLiteral(
+                                           "'$ 2.71', '$ 4.50', %1, 'VISA', '4242', '08/29', -1, "
+                                           "%2, -1, %3")
+                                           .arg(quoteText(line.total))
+                                           .arg(confirmationOf(line.order))
+                                           .arg(quoteText(*line.status))
+                                     : QStringLiteral("-1, -1, -1, -1, -1, -1, -1, -1, -1, NULL");
+        db->execute(
+            QStringLiteral(
+                "INSERT INTO ordb (order_number, customer_number, first_name, last_name, "
+                "address_1, ADDRESS_2, city, state, zip_code, item_number, short_description, "
+                "location, quantity, unit_price, product_total, tax, SHIPPING, total_cost, "
+                "PAYMENT_TYPE, CREDIT_CARD_NUMBER, EXPIRATION_DATE, AUTHORIZATION_NUMBER, "
+                "confirmation_number, SHIP_DATE, status) "
+                "SELECT %1, %2, 'JANE', 'SMITH', %3, '', 'SPRINGFIELD', 'IL', '62701', "
+                "item_number, short_description, location, %4, unit_price, "
+                "printf('$ %.2f', unit_price * %4), %5 FROM indb WHERE item_number = %6")
+                .arg(quoteText(line.order), quoteText(customer), quoteText(line.address))
+                .arg(line.quantity)
+                .arg(checkout)
+                .arg(line.item));
+    }
+    db->execute(QStringLiteral("COMMIT"));
+}
+
+std::vector<QStringList> tableSnapshot(const char* table) {
+    const auto rows =
+        Database::open(QStringLiteral("olv.mdb"))
+            ->OpenRecordset(
+                QStringLiteral("SELECT * from %1 ORDER BY rowid").arg(QLatin1String(table)));
+    const QStringList fields = rows->FieldNames();
+    std::vector<QStringList> snapshot;
+    for (std::int64_t i = 0; i < rows->RecordCount(); ++i) {
+        QStringList values;
+        for (const QString& field : fields) {
+            values << field + QLatin1Char('=') + valueWithKind(rows->Fields(field));
+        }
+        snapshot.push_back(values);
+        rows->MoveNext();
+    }
+    return snapshot;
+}
+
+FulfilmentClerk::FulfilmentClerk() : CustomerClerk(WorkFolder::Demo) {}
+
+ShipOrder& FulfilmentClerk::openShipOrder() {
+    program.menu("mnu_ship_order").trigger();
+    return *forms.loaded<ShipOrder>();
+}
+
+ShipStatus& FulfilmentClerk::openShipStatus() {
+    program.menu("mnu_order_status").trigger();
+    return *forms.loaded<ShipStatus>();
+}
+
+OrderLineSearch* FulfilmentClerk::searchOrders(const QString& number, const char* status) {
+    ShipOrder& form = forms.get<ShipOrder>();
+    // On the round button: the caption takes a click only as far as its text goes.
+    OptionButton& choice = form.controlNamed<OptionButton>(QLatin1String(status));
+    QTest::mouseClick(&choice, Qt::LeftButton, {}, QPoint(6, choice.height() / 2));
+    retype(form.tf_order_number, number);
+    click(form.pb_search);
+    return forms.loaded<OrderSearch>();
+}
+
+OrderLineSearch* FulfilmentClerk::searchStatus(const QString& number) {
+    ShipStatus& form = forms.get<ShipStatus>();
+    retype(form.tf_order_number, number);
+    click(form.pb_search);
+    return forms.loaded<StatusSearch>();
+}
+
+void FulfilmentClerk::select(OrderLineSearch& search, int row) {
+    clickRow(*search.search_grid, row);
+    click(search.pb_select);
+}
+
+QStringList FulfilmentClerk::gridRow(const Grid& grid, int row) {
+    QStringList texts;
+    for (int col = grid.FixedCols(); col < grid.Cols(); ++col) {
+        texts << grid.TextMatrix(row, col);
+    }
+    return texts;
+}
