@@ -1,5 +1,7 @@
 #include "tests/fulfilment/FulfilmentClerk.h"
 
+#include <stdexcept>
+
 #include <QAction>
 #include <QTest>
 
@@ -47,6 +49,10 @@ int confirmationOf(const QString& order) {
 
 void storeLines(const std::vector<StoredLine>& lines) {
     const auto db = Database::open(QStringLiteral("olv.mdb"));
+    const auto countLines = [&db] {
+        return db->OpenRecordset(QStringLiteral("ordb"))->RecordCount();
+    };
+    const std::int64_t before = countLines();
     db->execute(QStringLiteral("BEGIN"));
     for (const StoredLine& line : lines) {
         const QString customer = line.order.section(QLatin1Char('-'), 0, 0);
@@ -74,6 +80,9 @@ void storeLines(const std::vector<StoredLine>& lines) {
                 .arg(line.item));
     }
     db->execute(QStringLiteral("COMMIT"));
+    if (countLines() - before != static_cast<std::int64_t>(lines.size())) {
+        throw std::logic_error("a stored line names an item that is not in indb");
+    }
 }
 
 std::vector<QStringList> tableSnapshot(const char* table) {
