@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
+#include "data/Transaction.h"
 #include "fulfilment/OrderLines.h"
 #include "fulfilment/OrderSearch.h"
 #include "ui/Button.h"
@@ -98,12 +99,14 @@ void ShipOrder::pb_ship_it_Click() {
     }
     Recordset& lines = *SearchData.recordset();
     try {
+        Transaction shipping(*lines.database());
         for (std::int64_t i = 0; i < count; ++i) {
             lines.Edit();
             lines.Collect(QStringLiteral("status"), kShipped);
             lines.Update();
             lines.MoveNext();
         }
+        shipping.commit();
     } catch (const DbError& error) {
         services().MsgBox(QStringLiteral("Order %1 was not shipped; no line was changed.\r\n%2")
                               .arg(number, error.message()),
