@@ -237,34 +237,4 @@ TEST_F(OrderSearchChoice, SelectOfLinesRemovedSinceTheSearchShowsNothing) {
     EXPECT_EQ(FulfilmentClerk::gridRow(*form.customer_info_grid, 1).join(""), "");
 }
 
-TEST_F(OrderSearchChoice, CancelAndTheCloseBoxBringTheHiddenFormBack) {
-    for (const bool closeBox : {false, true}) {
-        OrderLineSearch* search = clerk.searchOrders("JOHR");
-        ASSERT_NE(search, nullptr);
-        form.Hide();
-        if (closeBox) {
-            search->subWindow()->close();
-        } else {
-            clerk.click(search->pb_cancel);
-        }
-        EXPECT_EQ(forms.loaded<OrderSearch>(), nullptr) << closeBox;
-        EXPECT_TRUE(form.Visible()) << closeBox;
-        EXPECT_EQ(form.tf_order_number->Text(), "JOHR") << closeBox;
-        EXPECT_EQ(FulfilmentClerk::gridRow(*form.order_info_grid, 1).join(""), "") << closeBox;
-    }
-}
-
-TEST_F(OrderSearchChoice, AFailedSearchBringsTheHiddenFormBack) {
-    form.Hide();
-    forms.get<OrderSearch>().MyLoad();
-    ASSERT_EQ(clerk.program.recorder.messages.size(), 0u);
-    forms.unload<OrderSearch>();
-    form.Hide();
-    form.tf_order_number->setText(QStringLiteral("NOPE"));
-    forms.get<OrderSearch>().MyLoad();
-    EXPECT_EQ(clerk.program.recorder.messages.size(), 1u);
-    EXPECT_EQ(forms.loaded<OrderSearch>(), nullptr);
-    EXPECT_TRUE(form.Visible());
-}
-
 }  // namespace

@@ -226,19 +226,40 @@ TEST_F(LookingUpAnOrder, ASecondSelectStartsFromCleanGrids) {
     EXPECT_EQ(form.pick_list_grid->ColWidth(5), 750);
 }
 
-TEST_F(LookingUpAnOrder, CancelAndTheCloseBoxBringTheHiddenFormBack) {
-    for (const bool closeBox : {false, true}) {
-        OrderLineSearch* search = clerk.searchStatus("JOHR");
-        ASSERT_NE(search, nullptr);
-        form.Hide();
-        if (closeBox) {
-            search->subWindow()->close();
-        } else {
-            clerk.click(search->pb_cancel);
+// Whichever way a search dialog goes, the form it searches for comes back if it was hidden,
+// active and as it was.
+TEST(SearchDialogs, BringTheirHiddenFormBackWhicheverWayTheyGo) {
+    enum class Way { Cancel, CloseBox, NothingFound };
+    for (const bool statusForm : {false, true}) {
+        for (const Way way : {Way::Cancel, Way::CloseBox, Way::NothingFound}) {
+            const std::string road = (statusForm ? "status search, way " : "order search, way ") +
+                                     std::to_string(static_cast<int>(way));
+            FulfilmentClerk clerk;
+            OrderForm& form = statusForm ? static_cast<OrderForm&>(clerk.openShipStatus())
+                                         : clerk.openShipOrder();
+            const QString typed = way == Way::NothingFound ? "NOPE" : "JOHR";
+            OrderLineSearch* search =
+                statusForm ? clerk.searchStatus(typed) : clerk.searchOrders(typed);
+            if (way == Way::NothingFound) {
+                ASSERT_EQ(search, nullptr) << road;
+                form.Hide();
+                form.pb_search_Click();
+                EXPECT_EQ(clerk.program.recorder.messages.size(), 2u) << road;
+            } else {
+                ASSERT_NE(search, nullptr) << road;
+                form.Hide();
+                if (way == Way::CloseBox) {
+                    search->subWindow()->close();
+                } else {
+                    clerk.click(search->pb_cancel);
+                }
+            }
+            EXPECT_EQ(forms.byName(statusForm ? "StatusSearch" : "OrderSearch"), nullptr) << road;
+            EXPECT_TRUE(form.Visible()) << road;
+            EXPECT_EQ(clerk.program.main().mdiArea().activeSubWindow(), form.subWindow()) << road;
+            EXPECT_EQ(form.tf_order_number->Text(), typed) << road;
+            EXPECT_EQ(FulfilmentClerk::gridRow(*form.order_info_grid, 1).join(""), "") << road;
         }
-        EXPECT_EQ(forms.loaded<StatusSearch>(), nullptr) << closeBox;
-        EXPECT_TRUE(form.Visible()) << closeBox;
-        EXPECT_EQ(clerk.program.main().mdiArea().activeSubWindow(), form.subWindow()) << closeBox;
     }
 }
 
