@@ -111,8 +111,13 @@ design::FormDesign PlaceOrder::design() {
     using Self = PlaceOrder;
     const BackColor lightGrey{kLightGrey};
     const Font header{"Times New Roman", 9.75, true};
-    // The header shows which order is checked out; the clerk cannot retype it.
-    const Setup readOnly{[](QObject& box) { static_cast<TextBox&>(box).setReadOnly(true); }};
+    // The header shows which order is checked out: the clerk cannot retype it, and Tab
+    // and the first focus go to the payment.
+    const Setup readOnly{[](QObject& object) {
+        TextBox& box = static_cast<TextBox&>(object);
+        box.setReadOnly(true);
+        box.setFocusPolicy(Qt::ClickFocus);
+    }};
     // clang-format off
     return {
         // name          kind                caption        left   top  width height  properties
@@ -158,6 +163,7 @@ void PlaceOrder::Form_Load() {
     tf_name->setText(order.tf_name->Text());
     tf_customer_number->setText(order.tf_customer_number->Text());
     tf_order_number->setText(order.tf_order_number->Text());
+    cb_payment_type->setFocus();
     try {
         MyLoad();
     } catch (const DbError& error) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -12,16 +13,72 @@
 #include "checkout/CreditCheck.h"
 #include "checkout/PlaceOrder.h"
 #include "customers/CustomerInformation.h"
+#include "customers/CustomerSearch.h"
 #include "data/Database.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
+#include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/FormRegistry.h"
+#include "ui/Grid.h"
 #include "ui/TextBox.h"
 
-CheckoutClerk::CheckoutClerk() = default;
+CheckoutClerk::CheckoutClerk(WorkFolder::Contents contents) : program(contents) {}
+
+namespace {
+
+// Clicks the grid row whose first column holds the text.
+void clickRowWith(Grid& grid, const QString& text) {
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, 1) == text) {
+            grid.scrollTo(grid.model()->index(row - 1, 1));
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(row, 1).center());
+            return;
+        }
+    }
+    throw std::logic_error("no grid row holds " + text.toStdString());
+}
+
+}  // namespace
+
+OrderItem& CheckoutClerk::startOrder(const QString& customerNumber) {
+    CustomerInformation& customer = program.customerForm();
+    type(customer.tf_customer_number, customerNumber);
+    click(customer.pb_search);
+    CustomerSearch* search = forms.loaded<CustomerSearch>();
+    if (!search) {
+        throw std::logic_error("the customer is not on file");
+    }
+    clickRowWith(*search->search_grid, customerNumber);
+    click(search->pb_select);
+    program.menu("mnu_order_item").trigger();
+    OrderItem* form = forms.loaded<OrderItem>();
+    if (!form) {
+        throw std::logic_error("\"Order Item\" did not open the order item form");
+    }
+    return *form;
+}
+
+void CheckoutClerk::chooseItem(int itemNumber) {
+    OrderItem& form = forms.get<OrderItem>();
+    type(form.tf_item_number, QString::number(itemNumber));
+    click(form.pb_search);
+    ItemSearch* search = forms.loaded<ItemSearch>();
+    if (!search) {
+        throw std::logic_error("the item search found nothing");
+    }
+    clickRowWith(*search->search_grid, QString::number(itemNumber));
+    click(search->pb_select);
+}
+
+void CheckoutClerk::orderItem(int itemNumber, const QString& quantity) {
+    chooseItem(itemNumber);
+    OrderItem& form = forms.get<OrderItem>();
+    type(form.tf_quantity, quantity);
+    click(form.pb_order_item);
+}
 
 void CheckoutClerk::storeOrder(const QString& orderNumber, const std::vector<StoredLine>& lines) {
     const auto db = Database::open(QStringLiteral("olv.mdb"));

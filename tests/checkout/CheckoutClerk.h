@@ -11,6 +11,7 @@
 #include "tests/support/Printing.h"
 
 class ComboBox;
+class Grid;
 class CreditCheck;
 class OrderItem;
 class PlaceOrder;
@@ -39,7 +40,16 @@ using LineFields = std::map<QString, QString>;
 // the real boxes.
 class CheckoutClerk {
 public:
-    CheckoutClerk();
+    explicit CheckoutClerk(WorkFolder::Contents contents = WorkFolder::Inventory);
+
+    // The real road to checkout: the stored customer chosen in the customer search and
+    // "Order &Item" on the menu; the order item form.
+    OrderItem& startOrder(const QString& customerNumber);
+    // On the order item form: the item found by its number in the item search and
+    // selected.
+    void chooseItem(int itemNumber);
+    // The item chosen, the quantity typed, "Order &Item".
+    void orderItem(int itemNumber, const QString& quantity);
 
     // Stores the lines of an order straight into the file, the checkout fields not set.
     void storeOrder(const QString& orderNumber, const std::vector<StoredLine>& lines);

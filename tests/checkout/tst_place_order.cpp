@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMdiSubWindow>
+
 #include "checkout/PlaceOrder.h"
 #include "data/Database.h"
 #include "ordering/OrderItem.h"
@@ -111,7 +114,9 @@ TEST_F(PlaceOrderForm, ListsTheLinesByItemNumberUnderTheCaptions) {
     EXPECT_EQ(form->tf_name->Text(), "ANN LI");
     EXPECT_EQ(form->tf_customer_number->Text(), "LIXA01");
     EXPECT_EQ(form->tf_order_number->Text(), kOrder);
-    // Only the payment type is open to the clerk at first.
+    EXPECT_TRUE(form->tf_order_number->isReadOnly());
+    // Only the payment type is open to the clerk at first, and it has the focus.
+    EXPECT_EQ(QApplication::focusWidget(), form->cb_payment_type);
     EXPECT_TRUE(form->cb_payment_type->isEnabled());
     EXPECT_FALSE(form->tf_card_number->isEnabled());
     EXPECT_FALSE(form->tf_expiration_date->isEnabled());
@@ -189,6 +194,29 @@ TEST_F(PlaceOrderForm, TotalsThatCannotBeStoredInEveryLineAreStoredInNone) {
     EXPECT_TRUE(messages[0].text.startsWith("The totals of order LIXA01-01 were not stored"))
         << messages[0].text;
     EXPECT_TRUE(forms.get<OrderItem>().Visible());
+}
+
+TEST_F(PlaceOrderForm, ALineWithoutAPriceIsReportedAndNothingIsStored) {
+    clerk.storeOrder(kOrder, {{1001, "LAMP", 1, "10"}, {1002, "DESK", 1, "NULL"}});
+    EXPECT_EQ(clerk.placeOrder(kOrder), nullptr);
+    const auto& messages = clerk.program.recorder.messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("The totals of order LIXA01-01 were not stored"))
+        << messages[0].text;
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("total_cost"), "-1") << line.at("item_number");
+    }
+    EXPECT_TRUE(forms.get<OrderItem>().Visible());
+}
+
+TEST_F(PlaceOrderForm, ClosingTheFormGoesBackToTheOrderLikeCancel) {
+    clerk.storeOrder(kOrder, {{1001, "LAMP", 1, "50"}});
+    PlaceOrder* form = clerk.placeOrder(kOrder);
+    ASSERT_NE(form, nullptr);
+    form->subWindow()->close();
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    EXPECT_TRUE(forms.get<OrderItem>().Visible());
+    EXPECT_EQ(storedLines(kOrder).at(0).at("total_cost"), "$ 56.75");
 }
 
 TEST_F(PlaceOrderForm, PlacingTheOrderAgainRecomputesTheTotalsOverAllLines) {

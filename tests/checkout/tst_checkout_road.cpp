@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "checkout/PlaceOrder.h"
+#include "customers/CustomerInformation.h"
+#include "ordering/OrderItem.h"
+#include "tests/checkout/CheckoutClerk.h"
+#include "ui/Button.h"
+#include "ui/FormRegistry.h"
+#include "ui/Grid.h"
+#include "ui/MainWindow.h"
+#include "ui/RecordingServices.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+// The demonstration file: ANN LI's first order was never checked out, so the one built
+// here is LIXA01-02. A garden trowel is 8.95, a garden rake 24.75.
+const QString kOrder = QStringLiteral("LIXA01-02");
+
+TEST(CheckoutRoad, AnOrderBuiltFromTheItemSearchIsPlacedPaidAndConfirmed) {
+    CheckoutClerk clerk(WorkFolder::Demo);
+    clerk.program.recorder.today = QDate(2026, 6, 15);
+    const std::vector<LineFields> before = storedLines();
+    OrderItem& order = clerk.startOrder("LIXA01");
+    ASSERT_EQ(order.tf_order_number->Text(), kOrder);
+    clerk.orderItem(1001, "3");
+    // The second item is still in the item area when "Place Order" is pressed.
+    clerk.chooseItem(1012);
+    clerk.type(order.tf_quantity, "2");
+    ASSERT_EQ(storedLines(kOrder).size(), 1u);
+    clerk.click(order.pb_place_order);
+    PlaceOrder* form = forms.loaded<PlaceOrder>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(order.Visible());
+    EXPECT_EQ(form->tf_name->Text(), "ANN LI");
+    EXPECT_EQ(form->tf_order_number->Text(), kOrder);
+    EXPECT_EQ(form->search_grid->Rows(), 3);
+    EXPECT_EQ(form->tf_product_total->Text(), "$ 76.35");
+    EXPECT_EQ(form->tf_total_cost->Text(), "$ 84.29");
+
+    clerk.typePayment(*form, "visa", "4111111111111111", "09/30");
+    clerk.runCreditCheck(*form);
+    const QString confirmation = form->tf_confirmation->Text();
+    ASSERT_EQ(confirmation.size(), 6);
+    clerk.click(form->pb_thank_you);
+
+    EXPECT_EQ(forms.loaded<OrderItem>(), nullptr);
+    ASSERT_NE(forms.loaded<CustomerInformation>(), nullptr);
+    const std::vector<LineFields> lines = storedLines(kOrder);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const LineFields& line : lines) {
+        EXPECT_EQ(line.at("customer_number"), "LIXA01");
+        EXPECT_EQ(line.at("tax"), "$ 3.44");
+        EXPECT_EQ(line.at("SHIPPING"), "$ 4.50");
+        EXPECT_EQ(line.at("total_cost"), "$ 84.29");
+        EXPECT_EQ(line.at("PAYMENT_TYPE"), "VISA");
+        EXPECT_EQ(line.at("CREDIT_CARD_NUMBER"), "1111");
+        EXPECT_EQ(line.at("EXPIRATION_DATE"), "09/30");
+        EXPECT_EQ(line.at("confirmation_number"), confirmation);
+        EXPECT_EQ(line.at("status"), "PENDING   ");
+    }
+    // The demonstration orders are as they were.
+    std::vector<LineFields> others;
+    for (const LineFields& line : storedLines()) {
+        if (line.at("order_number") != kOrder) {
+            others.push_back(line);
+        }
+    }
+    EXPECT_EQ(others, before);
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
+}
+
+TEST(CheckoutRoad, CancelGoesBackToTheOrderAndPlacingItAgainCountsTheNewLine) {
+    CheckoutClerk clerk(WorkFolder::Demo);
+    OrderItem& order = clerk.startOrder("LIXA01");
+    clerk.orderItem(1001, "3");
+    clerk.click(order.pb_place_order);
+    PlaceOrder* form = forms.loaded<PlaceOrder>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->tf_total_cost->Text(), "$ 32.56");
+    clerk.click(form->pb_cancel);
+
+    ASSERT_EQ(forms.loaded<OrderItem>(), &order);
+    EXPECT_TRUE(order.Visible());
+    EXPECT_EQ(order.tf_order_number->Text(), kOrder);
+    EXPECT_TRUE(order.pb_place_order->isEnabled());
+    clerk.orderItem(1012, "2");
+    clerk.click(order.pb_place_order);
+    form = forms.loaded<PlaceOrder>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->search_grid->Rows(), 3);
+    EXPECT_EQ(form->search_grid->TextMatrix(2, 1), "1012");
+    EXPECT_EQ(form->tf_total_cost->Text(), "$ 84.29");
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("tax"), "$ 3.44");
+        EXPECT_EQ(line.at("total_cost"), "$ 84.29");
+    }
+}
+
+}  // namespace
