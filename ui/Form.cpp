@@ -35,7 +35,11 @@ bool isInside(const QWidget* widget, const QWidget* container) {
 
 Form::Form() = default;
 
-Form::~Form() = default;
+Form::~Form() {
+    // A window of its own that is destroyed while shown (the program ends with a dialog
+    // open) moves the focus on from ~QWidget, when this is no longer a Form to tell.
+    disconnect(qApp, &QApplication::focusChanged, this, &Form::focusChanged);
+}
 
 void Form::Form_Load() {}
 void Form::Form_Unload() {}
