@@ -118,6 +118,18 @@ TEST_F(Confirmation, APaymentThatCannotBeStoredInEveryLineIsStoredInNone) {
     }
 }
 
+TEST_F(Confirmation, AnOrderWhoseLinesHaveGoneStoresNothingAndStillCloses) {
+    Database::open(QStringLiteral("olv.mdb"))
+        ->execute(QStringLiteral("DELETE FROM ordb WHERE order_number = 'O''NP01-02'"));
+    const std::vector<LineFields> left = storedLines();
+    clerk.click(form->pb_thank_you);
+    EXPECT_EQ(storedLines(), left);
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    EXPECT_EQ(forms.loaded<OrderItem>(), nullptr);
+    ASSERT_NE(forms.loaded<CustomerInformation>(), nullptr);
+    EXPECT_TRUE(forms.loaded<CustomerInformation>()->Visible());
+}
+
 TEST_F(Confirmation, CancelKeepsTheOrderAndItsTotalsAndForgetsThePayment) {
     const std::vector<LineFields> placed = storedLines();
     clerk.click(form->pb_cancel);

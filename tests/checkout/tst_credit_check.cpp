@@ -13,6 +13,7 @@
 #include "ui/MainWindow.h"
 #include "ui/OptionButton.h"
 #include "ui/RecordingServices.h"
+#include "ui/Screen.h"
 #include "ui/TextBox.h"
 #include "ui/Timer.h"
 
@@ -61,6 +62,8 @@ TEST_F(CreditCheckDialog, OpensOnItsOwnWithItsTimersRunning) {
     EXPECT_EQ(check->Label1->Caption(), "Getting Credit Authorization");
     EXPECT_EQ(check->st_credit_check->Caption(), "Please Wait");
     EXPECT_EQ(check->blink_count, 1);
+    EXPECT_NEAR(check->Left(), (Screen::Width() - check->Width()) / 2, 1);
+    EXPECT_NEAR(check->Top(), (Screen::Height() - check->Height()) / 2, 1);
     EXPECT_EQ(check->Timer1->Interval(), 50);
     EXPECT_EQ(check->Timer2->Interval(), 50);
     EXPECT_EQ(check->tmr_credit_check->Interval(), 500);
@@ -115,6 +118,16 @@ private:
     double value_;
 };
 
+TEST_F(CreditCheckDialog, OnceConfirmedAChangedDateHandsTheFocusBackToThankYou) {
+    clerk.runCreditCheck(*form);
+    ASSERT_TRUE(form->pb_thank_you->isEnabled());
+    clerk.type(form->tf_expiration_date, "");
+    QTest::keyClick(form->tf_expiration_date, Qt::Key_Backspace);
+    EXPECT_EQ(QApplication::focusWidget(), form->pb_thank_you);
+    EXPECT_TRUE(form->pb_thank_you->isEnabled());
+    EXPECT_FALSE(form->pb_credit_check->isEnabled());
+}
+
 TEST_F(CreditCheckDialog, TheConfirmationTakesEveryNumberFromTheFirstToTheLast) {
     struct Draw {
         double random;
@@ -133,13 +146,18 @@ TEST_F(CreditCheckDialog, TheConfirmationTakesEveryNumberFromTheFirstToTheLast) 
 }
 
 TEST_F(CreditCheckDialog, CancelWritesNothingAndTheCheckCanStartAfresh) {
-    CreditCheck& check = open();
-    check.tmr_credit_check_Timer();
-    check.tmr_credit_check_Timer();
-    clerk.click(check.pb_cancel);
+    clerk.click(form->pb_credit_check);
+    CreditCheck* check = clerk.creditCheck();
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(check->tmr_credit_check->isRunning());
+    check->tmr_credit_check_Timer();
+    check->tmr_credit_check_Timer();
+    clerk.click(check->pb_cancel);
     EXPECT_EQ(clerk.creditCheck(), nullptr);
-    EXPECT_FALSE(check.tmr_credit_check->isRunning());
-    EXPECT_FALSE(check.Timer1->isRunning());
+    // No tick still to come may complete it.
+    EXPECT_FALSE(check->tmr_credit_check->isRunning());
+    EXPECT_FALSE(check->Timer1->isRunning());
+    EXPECT_FALSE(check->Timer2->isRunning());
     EXPECT_TRUE(form->tf_confirmation->Text().isEmpty());
     EXPECT_TRUE(form->pb_credit_check->isEnabled());
     EXPECT_FALSE(form->pb_thank_you->isEnabled());

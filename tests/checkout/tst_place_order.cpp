@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 
+#include "app/OLV.h"
 #include "checkout/PlaceOrder.h"
 #include "data/Database.h"
 #include "ordering/OrderItem.h"
@@ -110,6 +111,18 @@ TEST_F(PlaceOrderForm, ListsTheLinesByItemNumberUnderTheCaptions) {
         EXPECT_EQ(grid.TextMatrix(row, 3), QString::number(row));
         EXPECT_EQ(grid.TextMatrix(row, 4), "1.5");
     }
+    const int widths[] = {290, 1000, 3000, 500, 1000};
+    const int alignments[] = {0, 2, 0, 2, 2};
+    for (int col = 0; col < 5; ++col) {
+        EXPECT_EQ(grid.ColWidth(col), widths[col]) << "column " << col;
+        if (col > 0) {
+            EXPECT_EQ(grid.ColAlignment(col), alignments[col]) << "column " << col;
+        }
+    }
+    // A quarter of the main window's free space on each side.
+    const OLV& main = clerk.program.main();
+    EXPECT_NEAR(form->Left(), (main.Width() - form->Width()) / 4, 1);
+    EXPECT_NEAR(form->Top(), (main.Height() - form->Height()) / 4, 1);
     EXPECT_EQ(form->tf_product_total->Text(), "$ 9.00");
     EXPECT_EQ(form->tf_name->Text(), "ANN LI");
     EXPECT_EQ(form->tf_customer_number->Text(), "LIXA01");
