@@ -1,22 +1,44 @@
 #include "ui/TextBox.h"
 
 #include <QKeyEvent>
+#include <QValidator>
+
+#include "ui/Characters.h"
 
 namespace {
 
-constexpr int kQtNoLimit = 32767;
+// Qt's own limit counts UTF-16 units and can cut an emoji in half. This one counts
+// characters and, like Qt's, keeps only as much of what was just typed or pasted
+// (the characters before the caret) as fits.
+class CharacterLimit : public QValidator {
+public:
+    CharacterLimit(QObject* parent, const int& limit) : QValidator(parent), limit_(limit) {}
+
+    State validate(QString& text, int& caret) const override {
+        const qsizetype excess = limit_ > 0 ? characterCount(text) - limit_ : 0;
+        if (excess > 0) {
+            const qsizetype units = unitsOfCharactersBefore(text, caret, excess);
+            text.remove(caret - units, units);
+            caret -= static_cast<int>(units);
+        }
+        return Acceptable;
+    }
+
+private:
+    const int& limit_;
+};
 
 }  // namespace
 
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent),
       Control({Event::Change, Event::KeyPress, Event::GotFocus, Event::LostFocus}) {
+    setValidator(new CharacterLimit(this, limit_));
     connect(this, &QLineEdit::textChanged, this, [this] { textChangedInBox(); });
 }
 
 void TextBox::setText(const QString& text) {
-    const int limit = MaxLength();
-    const QString cut = limit > 0 ? text.left(limit) : text;
+    const QString cut = limit_ > 0 ? leftCharacters(text, limit_) : text;
     if (cut == this->text()) {
         return;
     }
@@ -54,12 +76,15 @@ void TextBox::setSelLength(int length) {
 }
 
 int TextBox::MaxLength() const {
-    return maxLength() == kQtNoLimit ? 0 : maxLength();
+    return limit_;
 }
 
 void TextBox::setMaxLength(int length) {
-    // Qt cuts the text at once; that is a change like any other.
-    QLineEdit::setMaxLength(length > 0 ? length : kQtNoLimit);
+    limit_ = length > 0 ? length : 0;
+    // A longer text is cut at once; that is a change like any other.
+    if (limit_ > 0 && characterCount(text()) > limit_) {
+        setText(text());
+    }
 }
 
 bool TextBox::applyDesign(const design::Property& property) {

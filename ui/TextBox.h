@@ -7,7 +7,7 @@
 // A one-line text box. Change runs on every change of the text, typed or
 // assigned, before the assignment returns, and not when the text stays the
 // same; KeyPress runs before the key reaches the text; MaxLength cuts typed and
-// assigned text alike.
+// assigned text alike, counting characters, so an emoji is never cut in half.
 class TextBox : public QLineEdit, public Control {
     Q_OBJECT
 public:
@@ -38,4 +38,5 @@ private:
 
     bool assigning_ = false;
     QString last_;
+    int limit_ = 0;  // characters; 0 for none
 };
