@@ -3,6 +3,21 @@
 #include <QShortcutEvent>
 
 #include "ui/Form.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+TextBox* firstEnabledTextBox(QWidget& form) {
+    for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain()) {
+        auto* box = qobject_cast<TextBox*>(w);
+        if (box && form.isAncestorOf(box) && box->isEnabled() && box->isVisibleTo(&form)) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 Button::Button(QWidget* parent) : QPushButton(parent), Control({Event::Click}) {
     setAutoDefault(false);
@@ -44,4 +59,19 @@ bool Button::event(QEvent* event) {
         }
     }
     return QPushButton::event(event);
+}
+
+// Qt moves the focus off a button being disabled to the next control in tab order,
+// often another button such as Exit, which the clerk's next Enter would then press;
+// the clerk pressed this one and is not done with the form.
+bool Button::focusNextPrevChild(bool next) {
+    if (!isEnabled()) {
+        if (Form* form = Form::of(this)) {
+            if (TextBox* box = firstEnabledTextBox(*form)) {
+                box->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+    }
+    return QPushButton::focusNextPrevChild(next);
 }

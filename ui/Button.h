@@ -5,7 +5,8 @@
 #include "ui/Control.h"
 
 // A command button. Click runs on a real click, on its access key and, for
-// the form's default button, on Enter anywhere in the form.
+// the form's default button, on Enter anywhere in the form. A focused button that
+// is disabled hands the focus to the form's first enabled text box.
 class Button : public QPushButton, public Control {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool default_ = false;
