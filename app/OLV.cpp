@@ -1,5 +1,6 @@
 #include "app/OLV.h"
 
+#include <csignal>
 #include <stdexcept>
 
 #include <QDir>
@@ -55,8 +56,8 @@ design::FormDesign OLV::design() {
             {"mnu_customer",       "&Customer",     "",              true,    {}},
             {"mnu_information",    "&Information",  "mnu_customer",  true,    {on::Click(&OLV::mnu_information_Click)}},
             {"mnu_search",         "&Search",       "mnu_customer",  false,   {on::Click(&OLV::mnu_search_Click)}, &mnu_search},
-            {"mnu_add",            "&Add",          "mnu_customer",  false,   {}, &mnu_add},
-            {"mnu_update",         "&Update",       "mnu_customer",  false,   {}, &mnu_update},
+            {"mnu_add",            "&Add",          "mnu_customer",  false,   {on::Click(&OLV::mnu_add_Click)}, &mnu_add},
+            {"mnu_update",         "&Update",       "mnu_customer",  false,   {on::Click(&OLV::mnu_update_Click)}, &mnu_update},
             {"mnu_order",          "&Order",        "",              true,    {}},
             {"mnu_order_item",     "Order &Item",   "mnu_order",     false,   {on::Click(&OLV::mnu_order_item_Click)}, &mnu_order_item},
             {"mnu_ship_order",     "&Ship Order",   "mnu_order",     true,    {on::Click(&OLV::mnu_ship_order_Click)}},
@@ -68,6 +69,9 @@ design::FormDesign OLV::design() {
 }
 
 void OLV::Form_Load() {
+    // A write past a file-size limit must fail as on a full disk, which the forms report,
+    // instead of ending the program with SIGXFSZ and what the clerk typed with it.
+    std::signal(SIGXFSZ, SIG_IGN);
     DatabasePath = QStringLiteral("olv.mdb");
     StartTestHook();
     setLeft(centred(Screen::Width(), Width()));
@@ -160,6 +164,15 @@ void OLV::mnu_information_Click() {
 
 void OLV::mnu_search_Click() {
     forms.get<CustomerSearch>().MyLoad();
+}
+
+// Enabled only while the customer form's button would add or update, which it then does.
+void OLV::mnu_add_Click() {
+    forms.get<CustomerInformation>().pb_update_Click();
+}
+
+void OLV::mnu_update_Click() {
+    forms.get<CustomerInformation>().pb_update_Click();
 }
 
 void OLV::mnu_order_item_Click() {

@@ -21,6 +21,8 @@ public:
     void mnu_exit_Click();
     void mnu_information_Click();
     void mnu_search_Click();
+    void mnu_add_Click();
+    void mnu_update_Click();
     void mnu_order_item_Click();
     void mnu_ship_order_Click();
     void mnu_order_status_Click();

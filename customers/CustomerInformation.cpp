@@ -5,12 +5,16 @@
 #include <stdexcept>
 
 #include <QAction>
+#include <QLocale>
 
 #include "customers/CustomerSearch.h"
+#include "customers/EngineReason.h"
+#include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
+#include "ui/Characters.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Label.h"
@@ -30,11 +34,25 @@ bool isDigit(QChar c) {
 }
 
 const QString kCustomerNumber = QStringLiteral("customer_number");
+const QString kUpdateFailure = QStringLiteral("Update Failure");
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// The most customers one prefix holds: four digits fill the number box.
+constexpr std::int64_t kLastSequence = 9999;
 
 // The four characters every number of a customer starts with: three of the last name,
-// padded with X, and the first initial.
+// padded with X, and the first initial. Whole characters, so an emoji is not cut in half.
 QString customerPrefix(const QString& firstName, const QString& lastName) {
-    return lastName.left(3).leftJustified(3, QLatin1Char('X')) + firstName.left(1);
+    QString prefix = leftCharacters(lastName, 3);
+    while (characterCount(prefix) < 3) {
+        prefix += QLatin1Char('X');
+    }
+    return prefix + leftCharacters(firstName, 1);
+}
+
+// The caption without its access-key marker, as the clerk reads it: "&Add" -> "Add".
+QString plainCaption(const QString& caption) {
+    return QString(caption).remove(QLatin1Char('&'));
 }
 
 // The sequence of a stored number made from prefix: the whole number its digits after
@@ -76,18 +94,18 @@ design::FormDesign CustomerInformation::design() {
             control(OLV_Picture, "OLV_Picture",                       "",                     2550,    0, 3015,  915, {lightGrey, NoBorder, Picture{kBuiltInBanner}}),
             control(frm_customer_information, "frm_customer_information", "Customer Information", 150, 825, 3915, 3540, {lightGrey}),
             control(st_customer_number, "st_customer_number",         "Customer #:",            75,  375, 1065,  255, {RightAligned, lightGrey}, frame),
-            control(tf_customer_number, "tf_customer_number",         "",                     1275,  375, 1170,  330, {BackColor{kGrey}, ForeColor{kYellow}, MaxLength{8}, Font{"Times New Roman", 9.75, true}, on::Change(&Self::tf_customer_number_Change)}, frame),
+            control(tf_customer_number, "tf_customer_number",         "",                     1275,  375, 1170,  330, {BackColor{kGrey}, ForeColor{kYellow}, MaxLength{8}, Font{"Times New Roman", 9.75, true}, on::Change(&Self::field_Change)}, frame),
             control(st_first_name, "st_first_name",                   "First Name:",           300,  900,  855,  255, {RightAligned, lightGrey}, frame),
-            control(tf_first_name, "tf_first_name",                   "",                     1275,  825, 2280,  285, {Font{"MS Sans Serif", 8.25, true}, on::Change(&Self::tf_first_name_Change)}, frame),
+            control(tf_first_name, "tf_first_name",                   "",                     1275,  825, 2280,  285, {Font{"MS Sans Serif", 8.25, true}, on::Change(&Self::field_Change)}, frame),
             control(st_last_name, "st_last_name",                     "Last Name:",            300, 1200,  870,  255, {RightAligned, lightGrey}, frame),
-            control(tf_last_name, "tf_last_name",                     "",                     1275, 1125, 2280,  285, {Font{"MS Sans Serif", 8.25, true}, on::Change(&Self::tf_last_name_Change)}, frame),
+            control(tf_last_name, "tf_last_name",                     "",                     1275, 1125, 2280,  285, {Font{"MS Sans Serif", 8.25, true}, on::Change(&Self::field_Change)}, frame),
             control(st_address, "st_address",                         "Address:",              450, 1500,  735,  270, {RightAligned, lightGrey}, frame),
-            control(tf_address1, "tf_address1",                       "",                     1275, 1500, 2280,  285, {on::Change(&Self::tf_address1_Change)}, frame),
-            control(tf_address2, "tf_address2",                       "",                     1275, 1800, 2280,  285, {on::Change(&Self::tf_address2_Change)}, frame),
+            control(tf_address1, "tf_address1",                       "",                     1275, 1500, 2280,  285, {on::Change(&Self::field_Change)}, frame),
+            control(tf_address2, "tf_address2",                       "",                     1275, 1800, 2280,  285, {on::Change(&Self::field_Change)}, frame),
             control(st_city, "st_city",                               "City:",                 600, 2175,  570,  255, {RightAligned, lightGrey}, frame),
-            control(tf_city, "tf_city",                               "",                     1275, 2100, 2280,  285, {on::Change(&Self::tf_city_Change)}, frame),
+            control(tf_city, "tf_city",                               "",                     1275, 2100, 2280,  285, {on::Change(&Self::field_Change)}, frame),
             control(st_state, "st_state",                             "State:",                600, 2475,  570,  270, {RightAligned, lightGrey}, frame),
-            control(tf_state, "tf_state",                             "",                     1275, 2400,  795,  285, {on::Change(&Self::tf_state_Change)}, frame),
+            control(tf_state, "tf_state",                             "",                     1275, 2400,  795,  285, {on::Change(&Self::field_Change)}, frame),
             control(st_zip_code, "st_zip_code",                       "Zip:",                  675, 2775,  495,  270, {RightAligned, lightGrey}, frame),
             control(tf_zip_code, "tf_zip_code",                       "",                     1275, 2700, 1305,  285, {on::Change(&Self::tf_zip_code_Change)}, frame),
             control(st_phone_number, "st_phone_number",               "Phone:",                525, 3150,  690,  255, {RightAligned, lightGrey}, frame),
@@ -129,70 +147,30 @@ void CustomerInformation::Form_Unload() {
 }
 
 void CustomerInformation::CheckEnableClear() {
-    const bool anyText = !tf_customer_number->Text().isEmpty() ||
-                         !tf_first_name->Text().isEmpty() || !tf_last_name->Text().isEmpty() ||
-                         !tf_address1->Text().isEmpty() || !tf_address2->Text().isEmpty() ||
-                         !tf_city->Text().isEmpty() || !tf_state->Text().isEmpty() ||
-                         !tf_zip_code->Text().isEmpty() || !tf_phone_number->Text().isEmpty();
-    pb_clear->setEnabled(anyText);
+    const std::vector<CustomerField> fields = customerFields();
+    pb_clear->setEnabled(std::any_of(fields.begin(), fields.end(), [](const CustomerField& field) {
+        return !field.box->Text().isEmpty();
+    }));
 }
 
 void CustomerInformation::CheckEnableAddUpdate() {
-    const bool complete = !tf_first_name->Text().isEmpty() && !tf_last_name->Text().isEmpty() &&
-                          !tf_address1->Text().isEmpty() && !tf_city->Text().isEmpty() &&
-                          !tf_state->Text().isEmpty() && !tf_zip_code->Text().isEmpty() &&
-                          !tf_phone_number->Text().isEmpty();
+    const std::vector<CustomerField> fields = customerFields();
+    const bool complete = std::all_of(fields.begin(), fields.end(), [](const CustomerField& field) {
+        return !field.required || !field.box->Text().isEmpty();
+    });
     const bool hasNumber = !tf_customer_number->Text().isEmpty();
     const QString caption = pb_update->Caption();
     pb_update->setEnabled(complete && ((hasNumber && caption == UpdateCaption) ||
                                        (!hasNumber && caption == AddCaption)));
     pb_place_order->setEnabled(hasNumber && pb_update->isEnabled());
-
-    if (caption == UpdateCaption && pb_update->isEnabled()) {
-        olv().mnu_add->setEnabled(false);
-        olv().mnu_update->setEnabled(true);
-    } else if (caption == AddCaption && pb_update->isEnabled()) {
-        olv().mnu_add->setEnabled(true);
-        olv().mnu_update->setEnabled(false);
-    } else {
-        olv().mnu_add->setEnabled(false);
-        olv().mnu_update->setEnabled(false);
-    }
+    // The menu's "&Add" and "&Update" say what pb_update would do if pressed now.
+    olv().mnu_add->setEnabled(pb_update->isEnabled() && caption == AddCaption);
+    olv().mnu_update->setEnabled(pb_update->isEnabled() && caption == UpdateCaption);
     olv().mnu_order_item->setEnabled(pb_place_order->isEnabled());
     olv().mnu_search->setEnabled(pb_search->isEnabled());
 }
 
-void CustomerInformation::tf_customer_number_Change() {
-    CheckEnableClear();
-    CheckEnableAddUpdate();
-}
-
-void CustomerInformation::tf_first_name_Change() {
-    CheckEnableClear();
-    CheckEnableAddUpdate();
-}
-
-void CustomerInformation::tf_last_name_Change() {
-    CheckEnableClear();
-    CheckEnableAddUpdate();
-}
-
-void CustomerInformation::tf_address1_Change() {
-    CheckEnableClear();
-    CheckEnableAddUpdate();
-}
-
-void CustomerInformation::tf_address2_Change() {
-    CheckEnableClear();
-    CheckEnableAddUpdate();
-}
-
-void CustomerInformation::tf_city_Change() {
-    CheckEnableClear();
-    CheckEnableAddUpdate();
-}
-
-void CustomerInformation::tf_state_Change() {
+void CustomerInformation::field_Change() {
     CheckEnableClear();
     CheckEnableAddUpdate();
 }
@@ -207,8 +185,7 @@ void CustomerInformation::refuseLastCharacter(TextBox& box) {
 // again, completely, before the next step; only the last character and the
 // lengths 4, 8 and 13 are looked at.
 void CustomerInformation::tf_phone_number_Change() {
-    CheckEnableClear();
-    CheckEnableAddUpdate();
+    field_Change();
     TextBox& box = *tf_phone_number;
     if (!box.Text().isEmpty() && !isDigit(box.Text().back()) &&
         box.Text().back() != QLatin1Char('-')) {
@@ -229,8 +206,7 @@ void CustomerInformation::tf_phone_number_Change() {
 
 // At most five digits.
 void CustomerInformation::tf_zip_code_Change() {
-    CheckEnableClear();
-    CheckEnableAddUpdate();
+    field_Change();
     TextBox& box = *tf_zip_code;
     if (!box.Text().isEmpty() && !isDigit(box.Text().back())) {
         refuseLastCharacter(box);
@@ -245,58 +221,141 @@ void CustomerInformation::pb_search_Click() {
 }
 
 void CustomerInformation::pb_clear_Click() {
-    tf_customer_number->setText(QString());
-    tf_first_name->setText(QString());
-    tf_last_name->setText(QString());
-    tf_address1->setText(QString());
-    tf_address2->setText(QString());
-    tf_city->setText(QString());
-    tf_state->setText(QString());
-    tf_zip_code->setText(QString());
-    tf_phone_number->setText(QString());
+    for (const CustomerField& field : customerFields()) {
+        field.box->setText(QString());
+    }
     pb_update->setCaption(AddCaption);
     tf_customer_number->setEnabled(true);
     pb_search->setEnabled(true);
+    storedNumber_.clear();
 }
 
-// Stores the customer shown: in add mode as a new customer with a number of its own, in
-// update mode over the stored record with the form's number. cidata is left on it.
 void CustomerInformation::pb_update_Click() {
-    upperCaseFields();
+    storeShownCustomer();
+}
+
+// In add mode as a new customer with a number of its own, in update mode over the stored
+// customer the form shows; cidata is left on it. When nothing can be stored the form goes
+// back to what it was before and the clerk is told why.
+bool CustomerInformation::storeShownCustomer() {
     const bool adding = pb_update->Caption() == AddCaption;
-    DataControl& cidata = olv().cidata;
-    if (adding) {
-        tf_customer_number->setText(newCustomerNumber(cidata));
+    if (!adding && refuseUpdateOfAnother()) {
+        return false;
+    }
+    const QStringList typed = fieldTexts();
+    upperCaseFields();
+    if (const std::optional<Refusal> refused = storeCustomer(adding)) {
+        setFieldTexts(typed);
+        services().MsgBox(refused->text, refused->style, kUpdateFailure);
+        return false;
     }
     const QString number = tf_customer_number->Text();
+    storedNumber_ = number;
     if (adding) {
-        cidata.recordset()->AddNew();
-    } else if (!editStoredCustomer(cidata, number)) {
-        services().MsgBox(
-            QStringLiteral("Customer %1 is not on file; nothing was stored").arg(number),
-            MB_ICONWARNING, QStringLiteral("Update Failure"));
-        return;
-    }
-    writeFields(*cidata.recordset());
-    cidata.recordset()->Update();
-    cidata.Refresh();
-    cidata.recordset()->FindFirst(fieldIs(kCustomerNumber, number));
-    if (adding) {
+        tf_customer_number->setEnabled(false);
         pb_update->setCaption(UpdateCaption);
         CheckEnableAddUpdate();
     }
+    DataControl& cidata = olv().cidata;
+    cidata.Refresh();
+    cidata.recordset()->FindFirst(fieldIs(kCustomerNumber, number));
+    return true;
+}
+
+// Writes the form's fields into cidb, or says why nothing was stored. The one INSERT
+// or UPDATE is all that is written, so a refused one leaves the file as it was.
+std::optional<CustomerInformation::Refusal> CustomerInformation::storeCustomer(bool adding) {
+    DataControl& cidata = olv().cidata;
+    try {
+        if (adding) {
+            const std::optional<QString> number = newCustomerNumber(cidata);
+            if (!number) {
+                return Refusal{
+                    QStringLiteral("Customer numbers starting with %1 are used up: there can be "
+                                   "no more than %2 of them.")
+                            .arg(customerPrefix(tf_first_name->Text(), tf_last_name->Text()),
+                                 QLocale(QLocale::English).toString(kLastSequence)) +
+                        kLineBreak + QStringLiteral("Nothing was stored."),
+                    MB_ICONWARNING};
+            }
+            tf_customer_number->setText(*number);
+            cidata.recordset()->AddNew();
+        } else if (!editStoredCustomer(cidata, storedNumber_)) {
+            return Refusal{
+                QStringLiteral("Customer %1 is not on file; nothing was stored").arg(storedNumber_),
+                MB_ICONWARNING};
+        }
+        writeFields(*cidata.recordset());
+        cidata.recordset()->Update();
+        return std::nullopt;
+    } catch (const DbError& error) {
+        if (const std::shared_ptr<Recordset> customers = cidata.recordset()) {
+            customers->CancelUpdate();
+        }
+        return Refusal{
+            QStringLiteral("The customer was not stored: %1.").arg(plainReason(error)) +
+                kLineBreak +
+                QStringLiteral("Nothing was written, and the form keeps what you typed: press "
+                               "%1 again once that is put right.")
+                    .arg(plainCaption(pb_update->Caption())) +
+                kLineBreak + kLineBreak + QStringLiteral("Database engine: ") + error.message(),
+            MB_ICONERROR};
+    }
+}
+
+// An update writes only to the stored customer the form shows; true, with the clerk
+// told why and what to do, when the form shows none or its number is not that one's.
+bool CustomerInformation::refuseUpdateOfAnother() {
+    const QString number = tf_customer_number->Text();
+    if (!storedNumber_.isEmpty() && number == storedNumber_) {
+        return false;
+    }
+    const QString why =
+        storedNumber_.isEmpty()
+            ? QStringLiteral("This form does not show a stored customer, so nothing was stored.")
+            : QStringLiteral(
+                  "Customer number %1 is not the number of the customer shown, %2, "
+                  "so nothing was stored.")
+                  .arg(number, storedNumber_);
+    services().MsgBox(why + kLineBreak +
+                          QStringLiteral("To add a new customer, press Clear and type it in; to "
+                                         "change a stored one, Search for it and Select it."),
+                      MB_ICONWARNING, kUpdateFailure);
+    return true;
 }
 
 std::vector<CustomerInformation::CustomerField> CustomerInformation::customerFields() const {
-    return {{"customer_number", tf_customer_number},
-            {"first_name", tf_first_name},
-            {"last_name", tf_last_name},
-            {"address_1", tf_address1},
-            {"ADDRESS_2", tf_address2},
-            {"city", tf_city},
-            {"state", tf_state},
-            {"zip_code", tf_zip_code},
-            {"PHONE_NUMBER", tf_phone_number}};
+    return {{"customer_number", tf_customer_number, false},
+            {"first_name", tf_first_name, true},
+            {"last_name", tf_last_name, true},
+            {"address_1", tf_address1, true},
+            {"ADDRESS_2", tf_address2, false},
+            {"city", tf_city, true},
+            {"state", tf_state, true},
+            {"zip_code", tf_zip_code, true},
+            {"PHONE_NUMBER", tf_phone_number, true}};
+}
+
+QStringList CustomerInformation::fieldTexts() const {
+    QStringList texts;
+    for (const CustomerField& field : customerFields()) {
+        texts << field.box->Text();
+    }
+    return texts;
+}
+
+void CustomerInformation::setFieldTexts(const QStringList& texts) {
+    const std::vector<CustomerField> fields = customerFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i].box->setText(texts.value(qsizetype(i)));
+    }
+}
+
+void CustomerInformation::showStoredCustomer(const Recordset& customer) {
+    for (const CustomerField& field : customerFields()) {
+        field.box->setText(customer.Fields(QLatin1String(field.name)).text());
+    }
+    storedNumber_ = tf_customer_number->Text();
 }
 
 void CustomerInformation::upperCaseFields() {
@@ -314,9 +373,9 @@ bool CustomerInformation::holdsAllFields(const Recordset& customers) const {
 }
 
 // One more than the greatest sequence stored with the customer's prefix, so no number is
-// issued twice whatever order the engine lists them in. cidata is left on the prefix's
-// customers, SearchData sharing its recordset.
-QString CustomerInformation::newCustomerNumber(DataControl& cidata) {
+// issued twice whatever order the engine lists them in; none when the prefix is full.
+// cidata is left on the prefix's customers, SearchData sharing its recordset.
+std::optional<QString> CustomerInformation::newCustomerNumber(DataControl& cidata) {
     const QString prefix = customerPrefix(tf_first_name->Text(), tf_last_name->Text());
     const QString withPrefix =
         QStringLiteral("[customer_number] LIKE ") +
@@ -328,6 +387,9 @@ QString CustomerInformation::newCustomerNumber(DataControl& cidata) {
     std::int64_t greatest = 0;
     for (customers.FindFirst(withPrefix); !customers.NoMatch(); customers.FindNext(withPrefix)) {
         greatest = std::max(greatest, sequenceOf(customers.Fields(kCustomerNumber).text(), prefix));
+    }
+    if (greatest >= kLastSequence) {
+        return std::nullopt;
     }
     return prefix + sequenceText(greatest + 1);
 }

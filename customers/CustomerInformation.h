@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include <QStringList>
 
 #include "data/DataControl.h"
 #include "ui/Form.h"
@@ -16,6 +19,8 @@ class TextBox;
 // the customer search. Its fields are the criteria of the search and the
 // customer of the order; the caption of pb_update ("&Add" or "&Update") is its
 // mode. The main menu's "&Search", "&Add", "&Update" and "Order &Item" mirror it.
+// It remembers which stored customer it shows, so that an update never writes
+// over another one.
 class CustomerInformation : public Form {
     Q_OBJECT
 public:
@@ -31,19 +36,17 @@ public:
     void CheckEnableClear();
     void CheckEnableAddUpdate();
 
-    void tf_customer_number_Change();
-    void tf_first_name_Change();
-    void tf_last_name_Change();
-    void tf_address1_Change();
-    void tf_address2_Change();
-    void tf_city_Change();
-    void tf_state_Change();
+    // Change of every field without a filter of its own: the enable rules.
+    void field_Change();
     void tf_zip_code_Change();
     void tf_phone_number_Change();
 
     void pb_search_Click();
     void pb_clear_Click();
     void pb_update_Click();
+    // What pb_update does; false when nothing was stored (the clerk has been told why),
+    // so that a caller such as "&Order" goes no further.
+    bool storeShownCustomer();
     void pb_place_order_Click();
     void pb_exit_Click();
 
@@ -78,17 +81,36 @@ public:
     struct CustomerField {
         const char* name;
         TextBox* box;
+        bool required;  // for storing
     };
     // The nine fields in the order of the record, customer_number first.
     std::vector<CustomerField> customerFields() const;
 
+    // Shows a stored customer (the current record of customer), field by field, as
+    // the one an update writes to.
+    void showStoredCustomer(const Recordset& customer);
+
 private:
+    // Why nothing was stored, as the message box tells it.
+    struct Refusal {
+        QString text;
+        int style;
+    };
+
+    QStringList fieldTexts() const;
+    void setFieldTexts(const QStringList& texts);
     bool holdsAllFields(const Recordset& customers) const;
     void upperCaseFields();
-    QString newCustomerNumber(DataControl& cidata);
+    std::optional<Refusal> storeCustomer(bool adding);
+    bool refuseUpdateOfAnother();
+    std::optional<QString> newCustomerNumber(DataControl& cidata);
     bool editStoredCustomer(DataControl& cidata, const QString& number);
     void writeFields(Recordset& customer);
     // A field's text without its last character, the caret after it, and a beep.
     void refuseLastCharacter(TextBox& box);
     void loadBanner();
+
+    // The number of the stored customer the form shows, chosen in the search or just
+    // added; empty when it shows none (a new customer, or criteria of a search).
+    QString storedNumber_;
 };

@@ -1,10 +1,15 @@
 #include "customers/CustomerSearch.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QStringList>
 
 #include "customers/CustomerInformation.h"
+#include "customers/EngineReason.h"
 #include "data/DbError.h"
 #include "data/Jet.h"
+#include "data/LikePattern.h"
 #include "data/Recordset.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -17,11 +22,21 @@ namespace {
 
 constexpr int kNarrowedBy = 150;  // twips off the first-name column for a long list
 
-// One part of the condition: the field contains the typed text, whose own wildcards
+const QString kSearchFailure = QStringLiteral("Search Failure");
+
+// The pattern of one criterion: the field contains the typed text, whose own wildcards
 // keep their meaning.
-QString contains(const char* field, const QString& text) {
-    return QStringLiteral("[%1] LIKE %2")
-        .arg(QLatin1String(field), quoteText(QLatin1Char('*') + text + QLatin1Char('*')));
+QString containing(const QString& text) {
+    return QLatin1Char('*') + text + QLatin1Char('*');
+}
+
+bool isWellFormed(const QString& pattern) {
+    try {
+        LikePattern{pattern};
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 void setupGrid(Grid& grid) {
@@ -53,22 +68,27 @@ design::FormDesign CustomerSearch::design() {
                      {on::Click(&CustomerSearch::pb_cancel_Click)})}};
 }
 
-QString CustomerSearch::GetQueryString() {
+std::vector<CustomerSearch::Criterion> CustomerSearch::criteria() {
     const CustomerInformation& customer = forms.get<CustomerInformation>();
-    QString condition;
-    const auto add = [&condition](const char* field, const QString& text) {
-        if (text.isEmpty()) {
-            return;
+    std::vector<Criterion> typed;
+    for (const auto& [field, box] : {std::pair{"customer_number", customer.tf_customer_number},
+                                     std::pair{"first_name", customer.tf_first_name},
+                                     std::pair{"last_name", customer.tf_last_name}}) {
+        if (!box->Text().isEmpty()) {
+            typed.push_back({field, containing(box->Text())});
         }
-        if (!condition.isEmpty()) {
-            condition += QLatin1String(" AND ");
-        }
-        condition += contains(field, text);
-    };
-    add("customer_number", customer.tf_customer_number->Text());
-    add("first_name", customer.tf_first_name->Text());
-    add("last_name", customer.tf_last_name->Text());
-    return condition.isEmpty() ? QStringLiteral("[customer_number] LIKE '*'") : condition;
+    }
+    return typed;
+}
+
+QString CustomerSearch::GetQueryString() {
+    QStringList condition;
+    for (const Criterion& criterion : criteria()) {
+        condition << QStringLiteral("[%1] LIKE %2")
+                         .arg(QLatin1String(criterion.field), quoteText(criterion.pattern));
+    }
+    return condition.isEmpty() ? QStringLiteral("[customer_number] LIKE '*'")
+                               : condition.join(QLatin1String(" AND "));
 }
 
 void CustomerSearch::setup() {
@@ -92,24 +112,45 @@ void CustomerSearch::setup() {
 
 void CustomerSearch::MyLoad() {
     setup();
-    const std::int64_t count = queryMatches(GetQueryString());
-    if (count < 1) {
-        services().MsgBox(QStringLiteral("No customers meet search criteria"), MB_ICONWARNING,
-                          QStringLiteral("Search Failure"));
+    std::int64_t count = 0;
+    try {
+        count = criteriaCanMatch() ? queryMatches(GetQueryString()) : 0;
+        if (count > 0) {
+            fillGrid(*SearchData.recordset(), count);
+        }
+    } catch (const DbError& error) {
+        // The file could not be read: that is not the same as no customer matching.
+        services().MsgBox(
+            QStringLiteral("The customers could not be searched: %1.").arg(plainReason(error)) +
+                QStringLiteral("\r\n\r\nDatabase engine: ") + error.message(),
+            MB_ICONERROR, kSearchFailure);
         Unload();
         return;
     }
-    fillGrid(*SearchData.recordset(), count);
+    if (count < 1) {
+        services().MsgBox(QStringLiteral("No customers meet search criteria"), MB_ICONWARNING,
+                          kSearchFailure);
+        Unload();
+        return;
+    }
     if (count > 5) {
         search_grid->setColWidth(3, search_grid->ColWidth(3) - kNarrowedBy);
     }
-    forms.get<CustomerInformation>().pb_update->setCaption(CustomerInformation::UpdateCaption);
-    olv().mnu_update->setEnabled(true);
-    olv().mnu_add->setEnabled(false);
+    CustomerInformation& form = forms.get<CustomerInformation>();
+    form.pb_update->setCaption(CustomerInformation::UpdateCaption);
+    // The button and the menu's "&Add" and "&Update" must say what a click now would do.
+    form.CheckEnableAddUpdate();
+}
+
+// A malformed pattern (an unclosed "[") matches no customer; the engine would refuse it.
+bool CustomerSearch::criteriaCanMatch() {
+    const std::vector<Criterion> typed = criteria();
+    return std::all_of(typed.begin(), typed.end(),
+                       [](const Criterion& c) { return isWellFormed(c.pattern); });
 }
 
 // The number of customers meeting the condition, with cidata and SearchData on the
-// first of them; 0 when none does or the engine rejects a typed pattern.
+// first of them. A failure of the engine throws, cidata keeping what it had.
 std::int64_t CustomerSearch::queryMatches(const QString& condition) {
     DataControl& cidata = olv().cidata;
     const QString previousSource = cidata.RecordSource;
@@ -122,7 +163,7 @@ std::int64_t CustomerSearch::queryMatches(const QString& condition) {
     } catch (const DbError&) {
         // cidata keeps the recordset it had; its source must keep saying where that came from.
         cidata.RecordSource = previousSource;
-        return 0;
+        throw;
     }
     SearchData.setRecordset(cidata.recordset());
     Recordset& customers = *SearchData.recordset();
@@ -168,11 +209,8 @@ void CustomerSearch::pb_select_Click() {
     const QString number = search_grid->Text();
     Recordset& customers = *cidata.recordset();
     customers.FindFirst(fieldIs(QStringLiteral("customer_number"), number));
-
     CustomerInformation& form = forms.get<CustomerInformation>();
-    for (const CustomerInformation::CustomerField& field : form.customerFields()) {
-        field.box->setText(customers.Fields(QLatin1String(field.name)).text());
-    }
+    form.showStoredCustomer(customers);
 
     Unload();
     if (!form.Visible()) {

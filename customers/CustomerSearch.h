@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <QString>
 
@@ -36,6 +37,14 @@ public:
     void pb_cancel_Click();
 
 private:
+    // A field of cidb and the LIKE pattern it must meet.
+    struct Criterion {
+        const char* field;
+        QString pattern;
+    };
+    // From the customer form's number, first and last name, those that are filled in.
+    std::vector<Criterion> criteria();
+    bool criteriaCanMatch();
     std::int64_t queryMatches(const QString& condition);
     void fillGrid(Recordset& customers, std::int64_t count);
     void setCell(int col, const QString& text);

@@ -224,25 +224,9 @@ TEST_F(SettingsLookUp, InstallDirNotSet) {
         "Locations applet");
 }
 
-TEST(MainMenu, AddAndUpdateChangeNothingAndExitEndsAtOnce) {
+TEST(MainMenu, ExitEndsAtOnce) {
     StartedProgram program;
     CustomerInformation& form = program.customerForm();
-    form.tf_first_name->setText("ANN");
-    form.tf_last_name->setText("LI");
-    form.tf_address1->setText("1 HILL RD");
-    form.tf_city->setText("VALE");
-    form.tf_state->setText("OR");
-    form.tf_zip_code->setText("97001");
-    form.tf_phone_number->setText("555-123-4567");
-    ASSERT_TRUE(program.menu("mnu_add").isEnabled());
-    program.menu("mnu_add").trigger();
-    program.menu("mnu_update").setEnabled(true);
-    program.menu("mnu_update").trigger();
-    EXPECT_EQ(forms.loadedForms(), std::vector<Form*>{&form});
-    EXPECT_EQ(form.pb_update->Caption(), "&Add");
-    EXPECT_EQ(form.tf_customer_number->Text(), "");
-    EXPECT_EQ(program.main().cidata.recordset()->RecordCount(), 0);
-
     program.menu("mnu_exit").trigger();
     EXPECT_TRUE(program.recorder.ended);
     EXPECT_EQ(program.recorder.exitStatus, 0);

@@ -16,20 +16,40 @@
 #include "ui/MainWindow.h"
 #include "ui/TextBox.h"
 
+namespace {
+
+// Key by key, as a keyboard or an input method sends them: one event a character, an
+// emoji's two UTF-16 units in one event (QTest::keyClicks sends only Latin-1).
+void typeKeys(QWidget* widget, const QString& keys) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QChar c = keys[i];
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        const qsizetype units = c.isHighSurrogate() && i + 1 < keys.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, keys.mid(i, units),
+                            Qt::NoModifier);
+        i += units - 1;
+    }
+}
+
+}  // namespace
+
 CustomerClerk::CustomerClerk(WorkFolder::Contents contents)
     : program(contents), form(program.customerForm()) {}
 
 void CustomerClerk::type(TextBox* box, const QString& keys) {
     QTest::mouseClick(box, Qt::LeftButton);
     box->end(false);
-    QTest::keyClicks(box, keys);
+    typeKeys(box, keys);
 }
 
 void CustomerClerk::retype(TextBox* box, const QString& keys) {
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, keys);
+    typeKeys(box, keys);
 }
 
 void CustomerClerk::click(QAbstractButton* button) {

@@ -36,35 +36,46 @@ protected:
     CustomerInformation& form;
 };
 
+// Keys typed one by one into a filtered field, and what the field shows then.
 struct TypingCase {
+    const char* field;
     const char* keys;
     const char* shown;
     int beeps;
 };
 
 void PrintTo(const TypingCase& c, std::ostream* out) {
-    *out << '"' << c.keys << '"';
+    *out << c.field << " \"" << c.keys << '"';
 }
 
-class PhoneFilter : public CustomerForm, public ::testing::WithParamInterface<TypingCase> {};
+class InputFilter : public CustomerForm, public ::testing::WithParamInterface<TypingCase> {};
 
-TEST_P(PhoneFilter, FormatsTheDigitsAsTheyAreTyped) {
+TEST_P(InputFilter, KeepsWhatTheFieldTakesAndBeepsAtTheRest) {
     const TypingCase& typing = GetParam();
-    type(form.tf_phone_number, typing.keys);
-    EXPECT_EQ(form.tf_phone_number->Text(), typing.shown);
+    TextBox& field = form.controlNamed<TextBox>(typing.field);
+    type(&field, typing.keys);
+    EXPECT_EQ(field.Text(), typing.shown);
     EXPECT_EQ(program.recorder.beeps, typing.beeps);
     // The caret stays after the last character, so typing goes on at the end.
-    EXPECT_EQ(form.tf_phone_number->SelStart(), form.tf_phone_number->Text().size());
+    EXPECT_EQ(field.SelStart(), field.Text().size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PhoneFilter,
-                         ::testing::Values(TypingCase{"5551234567", "555-123-4567", 0},
-                                           TypingCase{"55512345678", "555-123-4567", 1},
-                                           TypingCase{"5551234567x", "555-123-4567", 1},
-                                           TypingCase{"555-", "555-", 0},
-                                           TypingCase{"555-1234", "555-123-4", 0},
-                                           TypingCase{"555-123-", "555-123-", 0},
-                                           TypingCase{"55a5", "555", 1}, TypingCase{"a", "", 1}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Keys, InputFilter, ::testing::Values(
+    TypingCase{"tf_phone_number", "5551234567",  "555-123-4567", 0},
+    TypingCase{"tf_phone_number", "55512345678", "555-123-4567", 1},
+    TypingCase{"tf_phone_number", "5551234567x", "555-123-4567", 1},
+    TypingCase{"tf_phone_number", "555-",        "555-",         0},
+    TypingCase{"tf_phone_number", "555-1234",    "555-123-4",    0},
+    TypingCase{"tf_phone_number", "555-123-",    "555-123-",     0},
+    TypingCase{"tf_phone_number", "55a5",        "555",          1},
+    TypingCase{"tf_phone_number", "a",           "",             1},
+    TypingCase{"tf_zip_code",     "12345",       "12345",        0},
+    TypingCase{"tf_zip_code",     "123456",      "12345",        1},
+    TypingCase{"tf_zip_code",     "1234a",       "1234",         1},
+    TypingCase{"tf_zip_code",     "12-",         "12",           1},
+    TypingCase{"tf_zip_code",     "12-3",        "123",          1}));
+// clang-format on
 
 TEST_F(CustomerForm, PastedDigitsStayUnformatted) {
     QApplication::clipboard()->setText("5551234567");
@@ -73,22 +84,6 @@ TEST_F(CustomerForm, PastedDigitsStayUnformatted) {
     EXPECT_EQ(form.tf_phone_number->Text(), "5551234567");
     EXPECT_EQ(program.recorder.beeps, 0);
 }
-
-class ZipFilter : public CustomerForm, public ::testing::WithParamInterface<TypingCase> {};
-
-TEST_P(ZipFilter, KeepsAtMostFiveDigits) {
-    const TypingCase& typing = GetParam();
-    type(form.tf_zip_code, typing.keys);
-    EXPECT_EQ(form.tf_zip_code->Text(), typing.shown);
-    EXPECT_EQ(program.recorder.beeps, typing.beeps);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, ZipFilter,
-                         ::testing::Values(TypingCase{"12345", "12345", 0},
-                                           TypingCase{"123456", "12345", 1},
-                                           TypingCase{"1234a", "1234", 1},
-                                           TypingCase{"12-", "12", 1},
-                                           TypingCase{"12-3", "123", 1}));
 
 // What the enable rules show for a filling of the fields.
 struct Filling {
@@ -211,6 +206,15 @@ TEST_F(CustomerForm, TheNumberFieldTakesSevenAndEightCharacterNumbers) {
     EXPECT_EQ(form.tf_customer_number->Text(), "SMIJ100");
 }
 
+// The box counts characters: an emoji takes two UTF-16 units and is never cut in half.
+TEST(CustomerNumberBox, TakesEightWholeCharacters) {
+    CustomerClerk clerk;
+    clerk.type(clerk.form.tf_customer_number, "😀MIJ100😀😀X");
+    EXPECT_EQ(clerk.form.tf_customer_number->Text(), "😀MIJ100😀");
+    clerk.form.tf_customer_number->setText("SMIJ10😀😀😀");
+    EXPECT_EQ(clerk.form.tf_customer_number->Text(), "SMIJ10😀😀");
+}
+
 TEST_F(CustomerForm, EnterRunsTheDefaultSearchButton) {
     EXPECT_TRUE(form.pb_search->Default());
     bool searched = false;
@@ -239,6 +243,46 @@ TEST_F(CustomerForm, ExitEndsTheProgramWithoutUnloading) {
     EXPECT_EQ(program.recorder.exitStatus, 0);
     EXPECT_EQ(forms.loaded<CustomerInformation>(), &form);
 }
+
+// A button that disables itself when pressed leaves the focus in the form's fields, so
+// the clerk's next Enter does what Enter in a field does, never press Exit.
+struct DisablingClick {
+    const char* name;
+    Button* CustomerInformation::*button;
+    const char* focused;  // the field that has the focus after the click
+};
+
+void PrintTo(const DisablingClick& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const DisablingClick kDisablingClicks[] = {
+    {"Add, which the new number disables for a moment", &CustomerInformation::pb_update,
+     "tf_first_name"},
+    {"Clear, which the emptied fields disable", &CustomerInformation::pb_clear,
+     "tf_customer_number"},
+};
+
+class FocusAfterClick : public ::testing::TestWithParam<DisablingClick> {};
+
+TEST_P(FocusAfterClick, EnterRightAfterTheClickDoesNotEndTheProgram) {
+    const DisablingClick& click = GetParam();
+    CustomerClerk clerk;
+    clerk.typeCustomer({"mary", "doe", "5 pine st", "", "dover", "de", "19901", "3025550100"});
+    Button* button = clerk.form.*click.button;
+    ASSERT_TRUE(button->isEnabled());
+
+    clerk.click(button);
+    ASSERT_EQ(QApplication::focusWidget(), &clerk.form.controlNamed<TextBox>(click.focused))
+        << "focus on " << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    EXPECT_FALSE(clerk.program.recorder.ended);
+    EXPECT_EQ(forms.loaded<CustomerInformation>(), &clerk.form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FocusAfterClick, ::testing::ValuesIn(kDisablingClicks),
+                         CaseName());
 
 TEST(CustomerFormBanner, ABannerFileThatCannotBeReadLeavesTheBuiltInOne) {
     for (const bool present : {false, true}) {

@@ -4,13 +4,17 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
+#include "data/Database.h"
+#include "data/Jet.h"
 #include "data/Recordset.h"
+#include "data/Statement.h"
 #include "tests/customers/CustomerClerk.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -82,7 +86,9 @@ TEST_P(SearchCriteria, ListMatchingCustomersInNumberOrder) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(gridColumn(*search->search_grid, 1), criteria.listed);
     EXPECT_EQ(clerk.form.pb_update->Caption(), "&Update");
-    EXPECT_TRUE(clerk.program.menu("mnu_update").isEnabled());
+    // Criteria alone are no customer to store: neither the button nor the menu stores.
+    EXPECT_FALSE(clerk.form.pb_update->isEnabled());
+    EXPECT_FALSE(clerk.program.menu("mnu_update").isEnabled());
     EXPECT_FALSE(clerk.program.menu("mnu_add").isEnabled());
 }
 
@@ -166,6 +172,50 @@ TEST(CustomerSearchFailure, ARejectedPatternLeavesCidataAsItWas) {
     EXPECT_EQ(cidata.RecordSource, before);
     EXPECT_NO_THROW(cidata.Refresh());
     EXPECT_EQ(cidata.recordset()->RecordCount(), 6);
+}
+
+// Overwrites the first page of a table's records in the file the program holds open and
+// drops the program's cached pages, as a disk fault in the middle of a session would.
+void damageTable(const char* table) {
+    const auto db = Database::open("olv.mdb");
+    Statement root(db->handle(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                "name = %1")
+                                     .arg(quoteText(QLatin1String(table))));
+    ASSERT_TRUE(root.step());
+    const std::int64_t page = root.columnInteger(0);
+    root.restart();
+    Statement size(db->handle(), QStringLiteral("PRAGMA page_size"));
+    ASSERT_TRUE(size.step());
+    const std::int64_t pageSize = size.columnInteger(0);
+    size.restart();
+
+    QFile file(db->path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    file.write(QByteArray(pageSize, '\xff'));
+    file.close();
+    db->execute(QStringLiteral("PRAGMA shrink_memory"));
+}
+
+// A file damaged while the program runs: the search says it could not read the customers,
+// never that none matches.
+TEST(CustomerSearchFailure, AnEngineErrorIsReportedAsSuchNotAsNoCustomers) {
+    CustomerClerk clerk;
+    DataControl& cidata = clerk.program.main().cidata;
+    const QString before = cidata.RecordSource;
+    damageTable("cidb");
+
+    EXPECT_EQ(clerk.search("", "", "smith"), nullptr) << "the dialog unloads itself";
+
+    const std::vector<RecordingServices::Message>& messages = clerk.program.recorder.messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.split("\r\n").first(),
+              "The customers could not be searched: the database file is damaged.");
+    EXPECT_EQ(messages[0].style, 0x10);
+    EXPECT_EQ(messages[0].title, "Search Failure");
+    EXPECT_EQ(clerk.form.tf_last_name->Text(), "smith");
+    EXPECT_EQ(clerk.form.pb_update->Caption(), "&Add");
+    EXPECT_EQ(cidata.RecordSource, before);
 }
 
 class CustomerSearchChoice : public ::testing::Test {
