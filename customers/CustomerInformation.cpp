@@ -424,15 +424,8 @@ void CustomerInformation::writeFields(Recordset& customer) {
 }
 
 void CustomerInformation::pb_place_order_Click() {
-    pb_update_Click();
-    // A store that failed has said why; an order needs its customer current in cidata.
-    const auto customerIsCurrent = [this] {
-        const std::shared_ptr<Recordset> customers = olv().cidata.recordset();
-        return customers && !customers->IsEOF() && !customers->IsBOF() &&
-               customers->HasField(kCustomerNumber) &&
-               customers->Fields(kCustomerNumber).text() == tf_customer_number->Text();
-    };
-    if (!customerIsCurrent()) {
+    // A store that failed has said why; no order for a customer not stored as shown.
+    if (!storeShownCustomer()) {
         return;
     }
     forms.get<OrderItem>().Show();

@@ -15,6 +15,7 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/Statement.h"
+#include "ordering/OrderItem.h"
 #include "tests/customers/CustomerClerk.h"
 #include "tests/support/DiskFull.h"
 #include "ui/Button.h"
@@ -391,6 +392,27 @@ TEST_F(FullDisk, AnUpdateChangesNothingAndSucceedsOnTheRetry) {
 
     EXPECT_TRUE(clerk.program.recorder.messages.empty());
     EXPECT_EQ(storedCustomers()["SMIJ02"].value(3), "9 NEW ROAD");
+}
+
+// "Order &Item" stores the customer first; when that fails no order is opened, even
+// though cidata is still on the customer as it was before the change.
+TEST_F(FullDisk, OrderItemOpensNoOrderWhenTheStoreFails) {
+    CustomerSearch* search = clerk.search("", "", "smith");
+    ASSERT_NE(search, nullptr);
+    clerk.click(search->pb_select);
+    clerk.retype(form.tf_address1, "9 new road");
+    ASSERT_TRUE(clerk.program.menu("mnu_order_item").isEnabled());
+
+    disk.fill();
+    clerk.program.menu("mnu_order_item").trigger();
+    disk.free();
+
+    EXPECT_GT(disk.refusedWrites(), 0);
+    EXPECT_EQ(forms.loaded<OrderItem>(), nullptr);
+    EXPECT_EQ(forms.loaded<CustomerInformation>(), &form);
+    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+    EXPECT_EQ(clerk.program.recorder.messages[0].title, "Update Failure");
+    EXPECT_EQ(form.tf_address1->Text(), "9 new road");
 }
 
 // Four digits fill the number box: a prefix with 9,999 customers takes no more.
