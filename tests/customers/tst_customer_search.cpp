@@ -4,17 +4,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
-#include "data/Database.h"
-#include "data/Jet.h"
 #include "data/Recordset.h"
-#include "data/Statement.h"
 #include "tests/customers/CustomerClerk.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -172,29 +168,6 @@ TEST(CustomerSearchFailure, ARejectedPatternLeavesCidataAsItWas) {
     EXPECT_EQ(cidata.RecordSource, before);
     EXPECT_NO_THROW(cidata.Refresh());
     EXPECT_EQ(cidata.recordset()->RecordCount(), 6);
-}
-
-// Overwrites the first page of a table's records in the file the program holds open and
-// drops the program's cached pages, as a disk fault in the middle of a session would.
-void damageTable(const char* table) {
-    const auto db = Database::open("olv.mdb");
-    Statement root(db->handle(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
-                                                "name = %1")
-                                     .arg(quoteText(QLatin1String(table))));
-    ASSERT_TRUE(root.step());
-    const std::int64_t page = root.columnInteger(0);
-    root.restart();
-    Statement size(db->handle(), QStringLiteral("PRAGMA page_size"));
-    ASSERT_TRUE(size.step());
-    const std::int64_t pageSize = size.columnInteger(0);
-    size.restart();
-
-    QFile file(db->path());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek((page - 1) * pageSize));
-    file.write(QByteArray(pageSize, '\xff'));
-    file.close();
-    db->execute(QStringLiteral("PRAGMA shrink_memory"));
 }
 
 // A file damaged while the program runs: the search says it could not read the customers,

@@ -394,6 +394,29 @@ TEST_F(FullDisk, AnUpdateChangesNothingAndSucceedsOnTheRetry) {
     EXPECT_EQ(storedCustomers()["SMIJ02"].value(3), "9 NEW ROAD");
 }
 
+// A file damaged under the running program: the Add cannot even look up the numbers of
+// the prefix, and says so in words the clerk can act on.
+TEST(DamagedFile, AnAddSaysTheFileIsDamagedAndKeepsTheForm) {
+    CustomerClerk clerk;
+    CustomerInformation& form = clerk.form;
+    clerk.typeCustomer(
+        {"jane", "smith", "12 elm st", "", "springfield", "il", "62701", "2175550143"});
+    const QStringList typed = shownFields(form);
+    damageTable("cidb");
+
+    clerk.click(form.pb_update);
+
+    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+    const RecordingServices::Message& message = clerk.program.recorder.messages[0];
+    EXPECT_EQ(message.text.split("\r\n").first(),
+              "The customer was not stored: the database file is damaged.");
+    EXPECT_EQ(message.style, 0x10);
+    EXPECT_EQ(message.title, "Update Failure");
+    EXPECT_EQ(shownFields(form), typed);
+    EXPECT_EQ(form.pb_update->Caption(), "&Add");
+    EXPECT_TRUE(form.tf_customer_number->isEnabled());
+}
+
 // "Order &Item" stores the customer first; when that fails no order is opened, even
 // though cidata is still on the customer as it was before the change.
 TEST_F(FullDisk, OrderItemOpensNoOrderWhenTheStoreFails) {
