@@ -80,7 +80,14 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 QString quoteText(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    quoted = QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    // SQLite ends a statement at a NUL, even inside a quoted constant, so a NUL
+    // is joined in as char(0).
+    if (quoted.contains(QChar(0))) {
+        quoted.replace(QChar(0), QLatin1String("' || char(0) || '"));
+        quoted = QLatin1Char('(') + quoted + QLatin1Char(')');
+    }
+    return quoted;
 }
 
 QString fieldIs(const QString& field, const QString& text) {

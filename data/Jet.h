@@ -8,6 +8,7 @@ struct sqlite3;
 
 // A text as a single-quoted constant with each quote doubled: O'Neil -> 'O''Neil'.
 // Every text from a control or a record that goes into a condition goes through here.
+// A text holding NUL characters becomes ('A' || char(0) || 'B'), the one form SQL has for it.
 QString quoteText(const QString& text);
 
 // The condition that a field equals a text: [order_number] = 'O''NJ01-01'.

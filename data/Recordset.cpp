@@ -218,6 +218,7 @@ ConditionMatches& Recordset::Impl::matchesOf(const QString& condition) {
     auto it = std::find_if(finds.begin(), finds.end(),
                            [&](const ConditionMatches& m) { return m.condition == condition; });
     if (it == finds.end()) {
+        requireSelfContainedCondition(condition);
         Statement test(handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1 AND (%2)")
                                      .arg(quotedTable(), condition));
         finds.emplace_front(condition, std::move(test));

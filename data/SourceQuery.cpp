@@ -188,3 +188,29 @@ QString SourceQuery::keyQuery() const {
     }
     return QStringLiteral("SELECT rowid FROM ") + source_.mid(fromTail_);
 }
+
+void requireSelfContainedCondition(const QString& condition) {
+    std::vector<Token> tokens;
+    try {
+        tokens = tokenize(condition);
+    } catch (const DbError&) {
+        return;  // an unclosed quote; SQLite says so in its own words
+    }
+    int depth = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        const bool parameter = (t.kind == Token::Kind::Symbol &&
+                                (t.text == u'?' || t.text == u':' || t.text == u'@')) ||
+                               (t.kind == Token::Kind::Word && t.text.startsWith(u'$'));
+        if (parameter) {
+            throw DbError(QStringLiteral("a condition cannot hold a parameter"));
+        }
+        depth += isSymbol(t, u'(') ? 1 : isSymbol(t, u')') ? -1 : 0;
+        if (depth < 0) {
+            throw DbError(QStringLiteral("a ) without its ( in the condition"));
+        }
+    }
+    if (depth > 0) {
+        throw DbError(QStringLiteral("a ( without its ) in the condition"));
+    }
+}

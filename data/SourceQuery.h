@@ -30,3 +30,8 @@ private:
     bool coversTable_ = false;
     qsizetype fromTail_ = -1;  // where the text after FROM begins; -1 for a bare table name
 };
+
+// Throws DbError unless a find condition stands by itself, so that it means the
+// same in every query the engine builds around it: its parentheses pair up, and
+// it holds no parameter (? :name @name $name), which would take the engine's own.
+void requireSelfContainedCondition(const QString& condition);

@@ -110,6 +110,31 @@ TEST(JetQuoting, SearchTermsMatchTheCharactersTheyHold) {
     }
 }
 
+// Quoted, any text finds the record holding it: NULs (which end an SQL text),
+// and brackets and parameter marks, which a condition outside quotes refuses.
+TEST(JetQuoting, EveryTextFindsTheRecordHoldingIt) {
+    OrderFile file;
+    const auto rs = file.open()->OpenRecordset("cidb");
+    const QString texts[] = {QString::fromUtf8("A\0B", 3), QString(1, QChar(0)), "x) OR (1",
+                             "?1 :a @b $c", "O'NEIL \xf0\x9f\x98\x80"};
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        rs->AddNew();
+        rs->Collect("customer_number", QString("T%1").arg(i));
+        rs->Collect("last_name", texts[i]);
+        rs->Update();
+    }
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        for (const QString& condition :
+             {fieldIs("last_name", texts[i]),
+              "[last_name] LIKE " + quoteText(escapeLikePattern(texts[i]))}) {
+            rs->FindFirst(condition);
+            ASSERT_FALSE(rs->NoMatch()) << condition.toStdString();
+            EXPECT_EQ(rs->Fields("customer_number").text(), QString("T%1").arg(i))
+                << condition.toStdString();
+        }
+    }
+}
+
 TEST(JetLike, InsideSql) {
     OrderFile file;
     const auto db = file.open();

@@ -376,6 +376,10 @@ TEST(Recordset, MalformedConditionsAreErrors) {
         {"no_such_field = 1", "no such column"},
         {"item_number = 7; DELETE FROM ordb", "syntax error"},
         {"", "syntax error"},
+        // Would mean another thing inside the engine's own query than alone.
+        {"?1", "parameter"},
+        {"[item_number] = @item", "parameter"},
+        {"0) OR (item_number = 7", ") without its ("},
     };
     for (const auto& c : cases) {
         try {
