@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for this project, builds it, and then either starts
 # the program on a sample working folder (run), runs every test headless (test),
-# or runs what CI checks (ci). JOBS sets how many compilers run at once.
+# runs what CI checks (ci), or builds the Debian package and checks it with
+# lintian (package). JOBS sets how many compilers run at once.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -11,7 +12,9 @@ jobs=${JOBS:-$(nproc)}
 
 packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3
           libgtest-dev libgmock-dev xvfb xauth fonts-dejavu-core fonts-liberation
-          clang-format)
+          clang-format desktop-file-utils)
+# What cpack's dpkg-shlibdeps step and the package's check need besides.
+package_tools=(dpkg-dev file lintian)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -19,7 +22,7 @@ as_root() {
 
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$p")
     done
@@ -83,10 +86,22 @@ run_ci() {
     run_tests_in "$top/build-asan"
 }
 
+# Installed under /usr, with Debian's hardening flags, as a Debian build would be.
+package_deb() {
+    local flags
+    flags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
+    flags+=" $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+    build_in "$top/build-deb" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+    (cd "$top/build-deb" && cpack -G DEB)
+    lintian --info "$top"/build-deb/olv_*.deb
+}
+
 case "${1:-}" in
-    run) install_missing; build_all; run_program ;;
-    test) install_missing; build_all; run_tests_in "$build" ;;
-    ci) install_missing; run_ci ;;
-    format) install_missing; sources | xargs clang-format -i ;;
-    *) echo "usage: scripts/dev.sh run|test|ci|format" >&2; exit 2 ;;
+    run) install_missing "${packages[@]}"; build_all; run_program ;;
+    test) install_missing "${packages[@]}"; build_all; run_tests_in "$build" ;;
+    ci) install_missing "${packages[@]}"; run_ci ;;
+    format) install_missing "${packages[@]}"; sources | xargs clang-format -i ;;
+    package) install_missing "${packages[@]}" "${package_tools[@]}"; package_deb ;;
+    *) echo "usage: scripts/dev.sh run|test|ci|format|package" >&2; exit 2 ;;
 esac
