@@ -19,9 +19,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# dpkg-shlibdeps sees linked libraries only; the forms are laid out for
-# Liberation's font metrics.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# dpkg-shlibdeps sees linked libraries only. The forms are laid out for
+# Liberation's font metrics; menus and title bars take Qt's default sans-serif,
+# which on a machine with Liberation alone resolves to a monospaced face.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
