@@ -131,6 +131,7 @@ struct Database::Impl {
     int depth = 0;      // open transactions, the outer one included
     bool lost = false;  // SQLite rolled the open transaction back by itself
     std::int64_t rollbacks = 0;
+    WriteLog writes;
 
     void run(const QString& sql) {
         try {
@@ -158,7 +159,9 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
         return held;
     }
     checkFile(file);
-    auto impl = std::make_unique<Impl>(Impl{file, connect(file)});
+    auto impl = std::make_unique<Impl>();
+    impl->path = file;
+    impl->db = connect(file);
     probe(impl->db.get(), file);
     if (access == Access::Exclusive) {
         holdExclusively(impl->db.get(), file);
@@ -272,4 +275,12 @@ void Database::requireWritable() const {
                                      "nothing of it was stored")
                           .arg(impl_->path));
     }
+}
+
+WriteLog& Database::writes() {
+    return impl_->writes;
+}
+
+std::int64_t Database::changes() const {
+    return sqlite3_total_changes64(impl_->db.get());
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "data/Recordset.h"
+#include "data/WriteLog.h"
 
 struct sqlite3;
 
@@ -54,6 +55,11 @@ public:
     // Throws while the open transaction was abandoned by SQLite, so that no later
     // write of it lands outside it.
     void requireWritable() const;
+
+    // The rows the recordsets of this database wrote, and the connection's count of
+    // changed rows, by which their readers tell what they saved is still true.
+    WriteLog& writes();
+    std::int64_t changes() const;
 
 private:
     struct Impl;

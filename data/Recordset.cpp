@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <QRegularExpression>
@@ -34,19 +35,55 @@ int fixedWidth(const QString& declaredType) {
     return m.hasMatch() ? m.captured(2).toInt() : 0;
 }
 
-// The records meeting one find condition, as places in the key list. Kept true
-// through this recordset's own writes (only the touched record is tested again)
-// and built anew after any other change to the database.
+// Keys asked of the key query at a time, and keys read or tested in one statement.
+constexpr int kPage = 256;
+constexpr int kBatch = 64;
+constexpr std::size_t kKeptConditions = 8;
+// A condition met by at most this many rows of a whole table is answered by one
+// query (SQLite may use an index) instead of record by record.
+constexpr int kFewCandidates = 1024;
+
+QString parameterList(int count) {
+    QStringList list;
+    for (int i = 1; i <= count; ++i) {
+        list << QStringLiteral("?%1").arg(i);
+    }
+    return list.join(QLatin1String(", "));
+}
+
+// The records meeting one find condition among the places tested so far, a run
+// from..to of the key list. It is kept true through writes: each logged write
+// tests its row again; anything else makes it start over.
 struct ConditionMatches {
-    ConditionMatches(QString text, Statement test)
-        : condition(std::move(text)), rowTest(std::move(test)) {}
+    ConditionMatches(QString text, Statement batch, Statement row)
+        : condition(std::move(text)), batchTest(std::move(batch)), rowTest(std::move(row)) {}
     QString condition;
-    Statement rowTest;  // does the record with key ?1 meet the condition
+    Statement batchTest;  // which of kBatch keys meet the condition
+    Statement rowTest;    // does the record with key ?1 meet it
     std::set<std::int64_t> places;
-    std::int64_t stamp = -1;  // the connection's change count when places was true
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    // Over a whole table, every key that meets the condition, when they are few.
+    std::optional<std::unordered_set<std::int64_t>> candidates;
+    bool candidatesAsked = false;
+
+    void forget() {
+        places.clear();
+        from = to = 0;
+        candidates.reset();
+        candidatesAsked = false;
+    }
+    bool tested(std::int64_t place) const { return place >= from && place < to; }
 };
 
-constexpr std::size_t keptConditions = 8;
+// A record of the last batch read: its values, or that it is gone.
+struct CachedRow {
+    std::int64_t place = -1;
+    std::int64_t key = 0;
+    bool fresh = true;
+    bool exists = false;
+    std::vector<Value> values;
+};
 
 }  // namespace
 
@@ -56,15 +93,23 @@ struct Recordset::Impl {
 
     std::shared_ptr<Database> db;
     QString source;
-    QString table;  // as the file spells it
+    QString table;     // as the file spells it
+    QString tableKey;  // in lower case, as the write log names it
     std::vector<Field> fields;
     bool coversTable = false;
+
+    // The keys arrive in pages from the key query as moves and finds reach them.
     KeyList keys;
+    std::optional<Statement> keyQuery;  // open until every key has come
+    std::int64_t changesAtKeyQuery = 0;
+    bool dedupe = false;  // a write since the query began may bring a key twice
+    std::unordered_set<std::int64_t> loadedKeys;
     std::unordered_map<std::int64_t, std::int64_t> placeOfKey;  // built on first need
     bool placeOfKeyBuilt = false;
 
     Where where = Where::BOF;
     std::int64_t place = -1;
+    bool startPending = true;  // the first record is current, not looked up yet
     bool noMatch = false;
 
     Buffer mode = Buffer::None;
@@ -72,13 +117,13 @@ struct Recordset::Impl {
     std::vector<bool> changed;
 
     std::optional<Statement> readRow;
-    std::int64_t cachedPlace = -1;
-    std::int64_t cachedStamp = -1;
-    std::vector<Value> cachedRow;
+    std::optional<Statement> readBatch;
+    std::vector<CachedRow> rows;  // by place, ascending
 
     std::list<ConditionMatches> finds;  // the most recently used first
     std::map<QString, Statement> writes;
 
+    WriteLog::Mark mark;
     // Places this recordset added or removed inside a transaction, to be checked
     // again when it is rolled back.
     struct KeyChange {
@@ -89,30 +134,47 @@ struct Recordset::Impl {
     std::int64_t seenRollbacks = 0;
 
     sqlite3* handle() const { return db->handle(); }
-    std::int64_t changes() const { return sqlite3_total_changes64(handle()); }
     QString quotedTable() const { return quoteIdentifier(table); }
+    [[noreturn]] void sourceError(const DbError& e) const {
+        throw DbError(QStringLiteral("Record source \"%1\": %2").arg(source, e.message()));
+    }
 
     void open(const SourceQuery& query);
     void loadFields(const SourceQuery& query);
+
+    bool loadPage();
+    void loadAll();
+    void appendKey(std::int64_t key);
+    std::int64_t liveFrom(std::int64_t from);
+    bool isEmpty() { return liveFrom(0) >= keys.size(); }
+    std::int64_t placeOf(std::int64_t key);
+    std::vector<std::int64_t> nextPlaces(std::int64_t from, bool loadMore);
+
+    void sync();
+    void forgetSaved();
+    void takeBackRolledBack();
+    void applyWrite(const WriteLog::Entry& entry);
+    void logWrite(std::int64_t key, std::int64_t at, std::int64_t before);
+    void noteKeyChange(std::int64_t at, bool added);
+
     std::size_t fieldIndex(const QString& name) const;
-    const std::vector<Value>& currentRow();
     void requireCurrent() const;
+    const std::vector<Value>& currentRow();
+    CachedRow* cachedRow(std::int64_t at);
+    void readRowsFrom(std::int64_t at);
+    void refresh(CachedRow& row);
     Value fitted(const Field& field, const Value& value) const;
 
     ConditionMatches& matchesOf(const QString& condition);
-    void rebuild(ConditionMatches& m);
     bool rowMeets(ConditionMatches& m, std::int64_t key);
+    void askCandidates(ConditionMatches& m);
+    bool extend(ConditionMatches& m);
     void find(const QString& condition, std::int64_t from);
 
-    void sync();
-    void noteKeyChange(std::int64_t place, bool added);
-    bool rowExists(std::int64_t key);
-
-    Statement& writeStatement(const QString& sql);
+    Statement& cachedStatement(const QString& sql);
     void runWrite(Statement& write);
     std::int64_t insertRow();
     void updateRow(std::int64_t key);
-    void afterWrite(std::int64_t touched, std::int64_t before, bool removed);
 };
 
 // ---- opening ---------------------------------------------------------------
@@ -126,6 +188,7 @@ void Recordset::Impl::open(const SourceQuery& query) {
                           .arg(source, query.table(), db->path()));
     }
     table = name.column(0).text();
+    tableKey = table.toLower();
     name.restart();
     loadFields(query);
     coversTable = query.coversTable();
@@ -134,19 +197,23 @@ void Recordset::Impl::open(const SourceQuery& query) {
     for (const Field& f : fields) {
         columns << quoteIdentifier(f.name);
     }
-    readRow.emplace(handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                                  .arg(columns.join(QLatin1String(", ")), quotedTable()));
+    const QString list = columns.join(QLatin1String(", "));
+    readRow.emplace(handle(),
+                    QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(list, quotedTable()));
+    readBatch.emplace(handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                    .arg(list, quotedTable(), parameterList(kBatch)));
     try {
-        Statement keyQuery(handle(), query.keyQuery());
-        while (keyQuery.step()) {
-            keys.append(keyQuery.columnInteger(0));
-        }
+        keyQuery.emplace(handle(), query.keyQuery());
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("Record source \"%1\": %2").arg(source, e.message()));
+        sourceError(e);
     }
-    if (keys.liveCount() > 0) {
-        where = Where::Record;
-        place = keys.liveFrom(0);
+    changesAtKeyQuery = db->changes();
+    mark = db->writes().now(db->changes(), db->rollbacks());
+    seenRollbacks = db->rollbacks();
+    // A query's condition can fail only on its rows (a malformed pattern): its
+    // first page comes now, so that Refresh reports it. A bare table waits.
+    if (!query.isTableName()) {
+        loadPage();
     }
 }
 
@@ -173,6 +240,189 @@ void Recordset::Impl::loadFields(const SourceQuery& query) {
     }
 }
 
+// ---- keys ------------------------------------------------------------------
+
+// False once every key has come.
+bool Recordset::Impl::loadPage() {
+    if (!keyQuery) {
+        return false;
+    }
+    // SQLite may or may not show a query that is under way the rows written since
+    // it began; a row moved ahead of it would then come twice.
+    if (!dedupe && db->changes() != changesAtKeyQuery) {
+        dedupe = true;
+        for (std::int64_t p = 0; p < keys.size(); ++p) {
+            loadedKeys.insert(keys.key(p));
+        }
+    }
+    try {
+        for (int n = 0; n < kPage; ++n) {
+            if (!keyQuery->step()) {
+                keyQuery.reset();
+                loadedKeys.clear();
+                return true;
+            }
+            const std::int64_t key = keyQuery->columnInteger(0);
+            if (!dedupe || loadedKeys.insert(key).second) {
+                appendKey(key);
+            }
+        }
+    } catch (const DbError& e) {
+        keyQuery.reset();
+        sourceError(e);
+    }
+    return true;
+}
+
+void Recordset::Impl::loadAll() {
+    while (loadPage()) {
+    }
+}
+
+void Recordset::Impl::appendKey(std::int64_t key) {
+    keys.append(key);
+    if (placeOfKeyBuilt) {
+        placeOfKey.emplace(key, keys.size() - 1);
+    }
+}
+
+// The first live place at or after from, loading keys as needed; keys.size() when
+// there is none.
+std::int64_t Recordset::Impl::liveFrom(std::int64_t from) {
+    for (;;) {
+        const std::int64_t found = keys.liveFrom(from);
+        if (found < keys.size() || !loadPage()) {
+            return found < keys.size() ? found : keys.size();
+        }
+    }
+}
+
+// Where a key stands in the keys loaded so far; -1 when it is not among them.
+std::int64_t Recordset::Impl::placeOf(std::int64_t key) {
+    if (!placeOfKeyBuilt) {
+        placeOfKey.reserve(std::size_t(keys.size()));
+        for (std::int64_t p = 0; p < keys.size(); ++p) {
+            placeOfKey.emplace(keys.key(p), p);
+        }
+        placeOfKeyBuilt = true;
+    }
+    const auto it = placeOfKey.find(key);
+    return it == placeOfKey.end() ? -1 : it->second;
+}
+
+// Up to kBatch live places from from on; loadMore fetches keys not yet loaded.
+std::vector<std::int64_t> Recordset::Impl::nextPlaces(std::int64_t from, bool loadMore) {
+    std::vector<std::int64_t> places;
+    for (std::int64_t p = loadMore ? liveFrom(from) : keys.liveFrom(from);
+         p < keys.size() && int(places.size()) < kBatch;
+         p = loadMore ? liveFrom(p + 1) : keys.liveFrom(p + 1)) {
+        places.push_back(p);
+    }
+    return places;
+}
+
+// ---- what others wrote -----------------------------------------------------
+
+// Brings what this recordset saved up to date with every write since it last
+// looked, and settles its first record.
+void Recordset::Impl::sync() {
+    const bool known = db->writes().catchUp(mark, db->changes(), db->rollbacks(),
+                                            [this](const WriteLog::Entry& e) { applyWrite(e); });
+    if (!known) {
+        forgetSaved();
+    }
+    if (seenRollbacks != db->rollbacks()) {
+        seenRollbacks = db->rollbacks();
+        takeBackRolledBack();
+    }
+    if (!db->inTransaction()) {
+        keyChanges.clear();
+    }
+    if (startPending) {
+        startPending = false;
+        const std::int64_t first = liveFrom(0);
+        if (first < keys.size()) {
+            where = Where::Record;
+            place = first;
+        }
+    }
+}
+
+void Recordset::Impl::forgetSaved() {
+    rows.clear();
+    for (ConditionMatches& m : finds) {
+        m.forget();
+    }
+}
+
+// The records this recordset added or removed inside a rolled-back transaction
+// are what the file now says they are.
+void Recordset::Impl::takeBackRolledBack() {
+    for (const KeyChange& change : keyChanges) {
+        Statement& exists =
+            cachedStatement(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
+        exists.bind(1, keys.key(change.place));
+        const bool stored = exists.step();
+        exists.restart();
+        if (change.added && !stored) {
+            keys.remove(change.place);
+        } else if (!change.added && stored) {
+            keys.revive(change.place);
+        }
+    }
+}
+
+// One row of a table was written: only what involves that row can have changed.
+void Recordset::Impl::applyWrite(const WriteLog::Entry& e) {
+    if (e.table != tableKey) {
+        return;
+    }
+    for (CachedRow& row : rows) {
+        if (row.key == e.key) {
+            row.fresh = false;
+        }
+    }
+    std::optional<std::int64_t> at;
+    for (ConditionMatches& m : finds) {
+        std::optional<bool> meets;
+        if (m.candidates) {
+            meets = rowMeets(m, e.key);
+            if (*meets) {
+                m.candidates->insert(e.key);
+            } else {
+                m.candidates->erase(e.key);
+            }
+        }
+        if (m.to <= m.from) {
+            continue;
+        }
+        if (!at) {
+            at = e.writer == this ? e.place : placeOf(e.key);
+        }
+        if (!m.tested(*at)) {
+            continue;
+        }
+        if (!meets) {
+            meets = rowMeets(m, e.key);
+        }
+        if (*meets) {
+            m.places.insert(*at);
+        } else {
+            m.places.erase(*at);
+        }
+    }
+}
+
+void Recordset::Impl::logWrite(std::int64_t key, std::int64_t at, std::int64_t before) {
+    db->writes().record({tableKey, key, this, at}, before, db->changes());
+}
+
+void Recordset::Impl::noteKeyChange(std::int64_t at, bool added) {
+    if (db->inTransaction()) {
+        keyChanges.push_back({at, added});
+    }
+}
+
 // ---- reading ---------------------------------------------------------------
 
 std::size_t Recordset::Impl::fieldIndex(const QString& name) const {
@@ -193,46 +443,94 @@ void Recordset::Impl::requireCurrent() const {
 const std::vector<Value>& Recordset::Impl::currentRow() {
     sync();
     requireCurrent();
-    if (cachedPlace == place && cachedStamp == changes()) {
-        return cachedRow;
+    CachedRow* row = cachedRow(place);
+    if (!row) {
+        readRowsFrom(place);
+        row = cachedRow(place);
     }
-    readRow->restart();
-    readRow->bind(1, keys.key(place));
-    if (!readRow->step()) {
+    if (!row->fresh) {
+        refresh(*row);
+    }
+    if (!row->exists) {
         throw DbError(QStringLiteral("The current record of \"%1\" has been deleted").arg(source));
     }
-    cachedRow.clear();
-    for (int i = 0; i < readRow->columnCount(); ++i) {
-        cachedRow.push_back(readRow->column(i));
+    return row->values;
+}
+
+CachedRow* Recordset::Impl::cachedRow(std::int64_t at) {
+    const auto it =
+        std::lower_bound(rows.begin(), rows.end(), at,
+                         [](const CachedRow& r, std::int64_t p) { return r.place < p; });
+    return it != rows.end() && it->place == at && it->key == keys.key(at) ? &*it : nullptr;
+}
+
+// Reads the record at a place and the loaded ones after it in one statement, as a
+// walk forwards will want them next.
+void Recordset::Impl::readRowsFrom(std::int64_t at) {
+    rows.clear();
+    for (const std::int64_t p : nextPlaces(at, false)) {
+        CachedRow& row = rows.emplace_back();
+        row.place = p;
+        row.key = keys.key(p);
     }
+    readBatch->restart();
+    for (int i = 0; i < kBatch; ++i) {
+        readBatch->bind(i + 1, rows[std::min(std::size_t(i), rows.size() - 1)].key);
+    }
+    std::vector<std::pair<std::int64_t, std::size_t>> byKey;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        byKey.emplace_back(rows[i].key, i);
+    }
+    std::sort(byKey.begin(), byKey.end());
+    while (readBatch->step()) {
+        const std::int64_t key = readBatch->columnInteger(0);
+        std::vector<Value> values;
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            values.push_back(readBatch->column(int(c) + 1));
+        }
+        for (auto it =
+                 std::lower_bound(byKey.begin(), byKey.end(), std::make_pair(key, std::size_t{0}));
+             it != byKey.end() && it->first == key; ++it) {
+            rows[it->second].exists = true;
+            rows[it->second].values = values;
+        }
+    }
+}
+
+void Recordset::Impl::refresh(CachedRow& row) {
     readRow->restart();
-    cachedPlace = place;
-    cachedStamp = changes();
-    return cachedRow;
+    readRow->bind(1, row.key);
+    row.exists = readRow->step();
+    row.values.clear();
+    if (row.exists) {
+        for (int i = 0; i < readRow->columnCount(); ++i) {
+            row.values.push_back(readRow->column(i));
+        }
+        readRow->restart();
+    }
+    row.fresh = true;
 }
 
 // ---- finding ---------------------------------------------------------------
 
 ConditionMatches& Recordset::Impl::matchesOf(const QString& condition) {
-    sync();
     auto it = std::find_if(finds.begin(), finds.end(),
                            [&](const ConditionMatches& m) { return m.condition == condition; });
-    if (it == finds.end()) {
-        requireSelfContainedCondition(condition);
-        Statement test(handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1 AND (%2)")
-                                     .arg(quotedTable(), condition));
-        finds.emplace_front(condition, std::move(test));
-        if (finds.size() > keptConditions) {
-            finds.pop_back();
-        }
-    } else {
+    if (it != finds.end()) {
         finds.splice(finds.begin(), finds, it);
+        return finds.front();
     }
-    ConditionMatches& m = finds.front();
-    if (m.stamp != changes()) {
-        rebuild(m);
+    requireSelfContainedCondition(condition);
+    Statement batch(handle(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND (%3)")
+                                  .arg(quotedTable(), parameterList(kBatch), condition));
+    Statement row(
+        handle(),
+        QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1 AND (%2)").arg(quotedTable(), condition));
+    finds.emplace_front(condition, std::move(batch), std::move(row));
+    if (finds.size() > kKeptConditions) {
+        finds.pop_back();
     }
-    return m;
+    return finds.front();
 }
 
 bool Recordset::Impl::rowMeets(ConditionMatches& m, std::int64_t key) {
@@ -243,99 +541,89 @@ bool Recordset::Impl::rowMeets(ConditionMatches& m, std::int64_t key) {
     return meets;
 }
 
-// Over the whole table one query is cheapest (SQLite may use an index); over a
-// part of it, testing each record of the part keeps the cost to its size.
-void Recordset::Impl::rebuild(ConditionMatches& m) {
-    m.stamp = -1;
-    m.places.clear();
-    if (coversTable) {
-        if (!placeOfKeyBuilt) {
-            placeOfKey.reserve(std::size_t(keys.size()));
-            for (std::int64_t p = 0; p < keys.size(); ++p) {
-                placeOfKey.emplace(keys.key(p), p);
+// Over a whole table, one query may answer from an index which rows meet the
+// condition; when they are few, the walk needs no more SQL.
+void Recordset::Impl::askCandidates(ConditionMatches& m) {
+    m.candidatesAsked = true;
+    Statement all(handle(), QStringLiteral("SELECT rowid FROM %1 WHERE (%2) LIMIT %3")
+                                .arg(quotedTable(), m.condition)
+                                .arg(kFewCandidates + 1));
+    std::unordered_set<std::int64_t> found;
+    while (all.step()) {
+        found.insert(all.columnInteger(0));
+    }
+    if (int(found.size()) <= kFewCandidates) {
+        m.candidates = std::move(found);
+        m.places.clear();
+        m.from = m.to = 0;
+    }
+}
+
+// Tests the places after the run tested so far; false when there are none left.
+bool Recordset::Impl::extend(ConditionMatches& m) {
+    if (m.candidates) {
+        for (std::int64_t p = liveFrom(m.to); p < keys.size(); p = liveFrom(p + 1)) {
+            m.to = p + 1;
+            if (m.candidates->count(keys.key(p))) {
+                m.places.insert(p);
+                return true;
             }
-            placeOfKeyBuilt = true;
         }
-        Statement all(
-            handle(),
-            QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quotedTable(), m.condition));
-        std::vector<std::int64_t> found;
-        while (all.step()) {
-            const auto it = placeOfKey.find(all.columnInteger(0));
-            if (it != placeOfKey.end() && keys.isLive(it->second)) {
-                found.push_back(it->second);
-            }
-        }
-        std::sort(found.begin(), found.end());
-        m.places.insert(found.begin(), found.end());
-    } else {
-        for (std::int64_t p = keys.liveFrom(0); p < keys.size(); p = keys.liveFrom(p + 1)) {
-            if (rowMeets(m, keys.key(p))) {
-                m.places.insert(m.places.end(), p);
-            }
+        m.to = keys.size();
+        return false;
+    }
+    const std::vector<std::int64_t> batch = nextPlaces(m.to, true);
+    if (batch.empty()) {
+        m.to = keys.size();
+        return false;
+    }
+    m.batchTest.restart();
+    for (int i = 0; i < kBatch; ++i) {
+        m.batchTest.bind(i + 1, keys.key(batch[std::min(std::size_t(i), batch.size() - 1)]));
+    }
+    std::unordered_set<std::int64_t> meeting;
+    while (m.batchTest.step()) {
+        meeting.insert(m.batchTest.columnInteger(0));
+    }
+    for (const std::int64_t p : batch) {
+        if (meeting.count(keys.key(p))) {
+            m.places.insert(p);
         }
     }
-    m.stamp = changes();
+    m.to = batch.back() + 1;
+    return true;
 }
 
 void Recordset::Impl::find(const QString& condition, std::int64_t from) {
     mode = Buffer::None;
     try {
-        const ConditionMatches& m = matchesOf(condition);
-        const auto it = m.places.lower_bound(from);
-        noMatch = it == m.places.end();
-        if (!noMatch) {
-            place = *it;
-            where = Where::Record;
+        ConditionMatches& m = matchesOf(condition);
+        if (coversTable && !m.candidatesAsked) {
+            askCandidates(m);
+        }
+        if (!m.tested(from) && from != m.to) {
+            m.places.clear();
+            m.from = m.to = from;
+        }
+        for (;;) {
+            auto it = m.places.lower_bound(from);
+            while (it != m.places.end() && !keys.isLive(*it)) {
+                it = m.places.erase(it);
+            }
+            if (it != m.places.end()) {
+                noMatch = false;
+                place = *it;
+                where = Where::Record;
+                return;
+            }
+            if (!extend(m)) {
+                noMatch = true;
+                return;
+            }
         }
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("Invalid condition \"%1\": %2").arg(condition, e.message()));
     }
-}
-
-// ---- rollbacks -------------------------------------------------------------
-
-// After a rollback nothing read before it can be trusted: the saved row and
-// matches go, and the records this recordset added or removed inside the
-// transaction are what the file now says they are.
-void Recordset::Impl::sync() {
-    if (db->rollbacks() == seenRollbacks) {
-        if (!db->inTransaction()) {
-            keyChanges.clear();
-        }
-        return;
-    }
-    seenRollbacks = db->rollbacks();
-    cachedPlace = -1;
-    for (ConditionMatches& m : finds) {
-        m.stamp = -1;
-    }
-    for (const KeyChange& change : keyChanges) {
-        const bool exists = rowExists(keys.key(change.place));
-        if (change.added && !exists) {
-            keys.remove(change.place);
-        } else if (!change.added && exists) {
-            keys.revive(change.place);
-        }
-    }
-    if (!db->inTransaction()) {
-        keyChanges.clear();
-    }
-}
-
-void Recordset::Impl::noteKeyChange(std::int64_t place, bool added) {
-    if (db->inTransaction()) {
-        keyChanges.push_back({place, added});
-    }
-}
-
-bool Recordset::Impl::rowExists(std::int64_t key) {
-    Statement& exists =
-        writeStatement(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
-    exists.bind(1, key);
-    const bool found = exists.step();
-    exists.restart();
-    return found;
 }
 
 // ---- writing ---------------------------------------------------------------
@@ -357,7 +645,7 @@ Value Recordset::Impl::fitted(const Field& field, const Value& value) const {
     return Value(text + QString(field.width - length, QLatin1Char(' ')));
 }
 
-Statement& Recordset::Impl::writeStatement(const QString& sql) {
+Statement& Recordset::Impl::cachedStatement(const QString& sql) {
     auto it = writes.find(sql);
     if (it == writes.end()) {
         if (writes.size() >= 32) {
@@ -393,7 +681,7 @@ std::int64_t Recordset::Impl::insertRow() {
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(quotedTable(), names.join(QLatin1String(", ")),
                                        params.join(QLatin1String(", ")));
-    Statement& insert = writeStatement(sql);
+    Statement& insert = cachedStatement(sql);
     int slot = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (changed[i]) {
@@ -416,9 +704,9 @@ void Recordset::Impl::updateRow(std::int64_t key) {
     if (sets.isEmpty()) {
         return;
     }
-    Statement& update = writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                           .arg(quotedTable(), sets.join(QLatin1String(", ")))
-                                           .arg(sets.size() + 1));
+    Statement& update = cachedStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                            .arg(quotedTable(), sets.join(QLatin1String(", ")))
+                                            .arg(sets.size() + 1));
     int slot = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (changed[i]) {
@@ -433,33 +721,11 @@ void Recordset::Impl::updateRow(std::int64_t key) {
     }
 }
 
-// A write by this recordset touched one record: test it again for every kept
-// condition that was true just before, and stamp those as true again.
-void Recordset::Impl::afterWrite(std::int64_t touched, std::int64_t before, bool removed) {
-    const std::int64_t after = changes();
-    const bool oneChange = after - before == 1;
-    for (ConditionMatches& m : finds) {
-        if (removed) {
-            m.places.erase(touched);
-        }
-        if (m.stamp != before || !oneChange) {
-            continue;  // already out of date; built anew when next used
-        }
-        if (!removed && rowMeets(m, keys.key(touched))) {
-            m.places.insert(touched);
-        } else {
-            m.places.erase(touched);
-        }
-        m.stamp = after;
-    }
-}
-
 // ---- the recordset ---------------------------------------------------------
 
 Recordset::Recordset(std::shared_ptr<Database> db, const QString& source)
     : impl_(std::make_unique<Impl>()) {
     impl_->db = std::move(db);
-    impl_->seenRollbacks = impl_->db->rollbacks();
     impl_->source = source;
     impl_->open(SourceQuery(source));
 }
@@ -467,15 +733,18 @@ Recordset::Recordset(std::shared_ptr<Database> db, const QString& source)
 Recordset::~Recordset() = default;
 
 void Recordset::FindFirst(const QString& condition) {
+    impl_->sync();
     impl_->find(condition, 0);
 }
 
 void Recordset::FindNext(const QString& condition) {
     using Where = Impl::Where;
-    const std::int64_t from = impl_->where == Where::BOF    ? 0
-                              : impl_->where == Where::EOF_ ? impl_->keys.size()
-                                                            : impl_->place + 1;
-    impl_->find(condition, from);
+    Impl& d = *impl_;
+    d.sync();
+    const std::int64_t from = d.where == Where::BOF    ? 0
+                              : d.where == Where::EOF_ ? d.keys.size()
+                                                       : d.place + 1;
+    d.find(condition, from);
 }
 
 bool Recordset::NoMatch() const {
@@ -483,22 +752,23 @@ bool Recordset::NoMatch() const {
 }
 
 void Recordset::MoveFirst() {
-    impl_->sync();
-    impl_->mode = Impl::Buffer::None;
-    if (impl_->keys.liveCount() > 0) {
-        impl_->place = impl_->keys.liveFrom(0);
-        impl_->where = Impl::Where::Record;
+    Impl& d = *impl_;
+    d.mode = Impl::Buffer::None;
+    d.sync();
+    if (!d.isEmpty()) {
+        d.place = d.liveFrom(0);
+        d.where = Impl::Where::Record;
     }
 }
 
 void Recordset::MoveNext() {
     Impl& d = *impl_;
-    d.sync();
     d.mode = Impl::Buffer::None;
+    d.sync();
     if (IsEOF()) {
         throw DbError(QStringLiteral("No current record in \"%1\"").arg(d.source));
     }
-    const std::int64_t next = d.keys.liveFrom(d.where == Impl::Where::BOF ? 0 : d.place + 1);
+    const std::int64_t next = d.liveFrom(d.where == Impl::Where::BOF ? 0 : d.place + 1);
     if (next >= d.keys.size()) {
         d.where = Impl::Where::EOF_;
     } else {
@@ -508,20 +778,25 @@ void Recordset::MoveNext() {
 }
 
 void Recordset::MoveLast() {
-    impl_->sync();
-    impl_->mode = Impl::Buffer::None;
-    if (impl_->keys.liveCount() > 0) {
-        impl_->place = impl_->keys.liveUpTo(impl_->keys.size() - 1);
-        impl_->where = Impl::Where::Record;
+    Impl& d = *impl_;
+    d.mode = Impl::Buffer::None;
+    d.sync();
+    d.loadAll();
+    if (d.keys.liveCount() > 0) {
+        d.place = d.keys.liveUpTo(d.keys.size() - 1);
+        d.where = Impl::Where::Record;
     }
 }
 
 void Recordset::MovePrevious() {
     Impl& d = *impl_;
-    d.sync();
     d.mode = Impl::Buffer::None;
+    d.sync();
     if (IsBOF()) {
         throw DbError(QStringLiteral("No current record in \"%1\"").arg(d.source));
+    }
+    if (d.where == Impl::Where::EOF_) {
+        d.loadAll();
     }
     const std::int64_t previous =
         d.keys.liveUpTo(d.where == Impl::Where::EOF_ ? d.keys.size() - 1 : d.place - 1);
@@ -535,16 +810,17 @@ void Recordset::MovePrevious() {
 
 bool Recordset::IsBOF() const {
     impl_->sync();
-    return impl_->keys.liveCount() == 0 || impl_->where == Impl::Where::BOF;
+    return impl_->isEmpty() || impl_->where == Impl::Where::BOF;
 }
 
 bool Recordset::IsEOF() const {
     impl_->sync();
-    return impl_->keys.liveCount() == 0 || impl_->where == Impl::Where::EOF_;
+    return impl_->isEmpty() || impl_->where == Impl::Where::EOF_;
 }
 
 std::int64_t Recordset::RecordCount() const {
     impl_->sync();
+    impl_->loadAll();
     return impl_->keys.liveCount();
 }
 
@@ -599,24 +875,22 @@ void Recordset::Update() {
         throw DbError(QStringLiteral("Update in \"%1\" without AddNew or Edit").arg(d.source));
     }
     d.sync();
-    const std::int64_t before = d.changes();
-    std::int64_t touched = d.place;
+    const std::int64_t before = d.db->changes();
     if (d.mode == Impl::Buffer::Add) {
+        d.loadAll();  // an added record joins the end, after every key of the query
         const std::int64_t key = d.insertRow();
-        touched = d.keys.size();
-        d.keys.append(key);
-        d.noteKeyChange(touched, true);
-        if (d.placeOfKeyBuilt) {
-            d.placeOfKey[key] = touched;
-        }
+        d.appendKey(key);
+        d.noteKeyChange(d.keys.size() - 1, true);
+        d.logWrite(key, d.keys.size() - 1, before);
     } else {
         d.requireCurrent();
-        d.updateRow(d.keys.key(d.place));
+        const std::int64_t key = d.keys.key(d.place);
+        d.updateRow(key);
+        if (d.db->changes() != before) {
+            d.logWrite(key, d.place, before);
+        }
     }
     d.mode = Impl::Buffer::None;
-    if (d.changes() != before) {
-        d.afterWrite(touched, before, false);
-    }
 }
 
 void Recordset::CancelUpdate() {
@@ -628,14 +902,15 @@ void Recordset::Delete() {
     d.mode = Impl::Buffer::None;
     d.sync();
     d.requireCurrent();
-    const std::int64_t before = d.changes();
+    const std::int64_t before = d.db->changes();
+    const std::int64_t key = d.keys.key(d.place);
     Statement& remove =
-        d.writeStatement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d.quotedTable()));
-    remove.bind(1, d.keys.key(d.place));
+        d.cachedStatement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d.quotedTable()));
+    remove.bind(1, key);
     d.runWrite(remove);
     d.keys.remove(d.place);
     d.noteKeyChange(d.place, false);
-    d.afterWrite(d.place, before, true);
+    d.logWrite(key, d.place, before);
 }
 
 const std::shared_ptr<Database>& Recordset::database() const {

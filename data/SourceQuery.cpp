@@ -184,7 +184,8 @@ SourceQuery::SourceQuery(const QString& source) : source_(source) {
 
 QString SourceQuery::keyQuery() const {
     if (fromTail_ < 0) {
-        return QStringLiteral("SELECT rowid FROM %1").arg(quoteIdentifier(table_));
+        // The table's own order, whichever index SQLite would rather read.
+        return QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdentifier(table_));
     }
     return QStringLiteral("SELECT rowid FROM ") + source_.mid(fromTail_);
 }

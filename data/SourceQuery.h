@@ -19,6 +19,8 @@ public:
     const QStringList& fieldNames() const { return fieldNames_; }
     // True when every row of the table belongs to the source (no WHERE, only ORDER BY).
     bool coversTable() const { return coversTable_; }
+    // True for a bare table name, which has no condition that a row could fail.
+    bool isTableName() const { return fromTail_ < 0; }
     // The row keys of the source in its order.
     QString keyQuery() const;
 

@@ -19,7 +19,7 @@ void GridModel::setGridRows(int rows) {
         beginRemoveRows({}, first, last);
     }
     // Forms grow a grid one row at a time; resize keeps that amortised constant.
-    m_texts.resize(static_cast<size_t>(rows) * m_cols);
+    m_texts.resize(rows, m_cols);
     m_rows = rows;
     if (growing) {
         endInsertRows();
@@ -33,15 +33,7 @@ void GridModel::setGridCols(int cols) {
         return;
     }
     beginResetModel();
-    std::vector<QString> texts(static_cast<size_t>(m_rows) * cols);
-    const int kept = std::min(cols, m_cols);
-    for (int row = 0; row < m_rows; ++row) {
-        for (int col = 0; col < kept; ++col) {
-            texts[static_cast<size_t>(row) * cols + col] =
-                std::move(m_texts[static_cast<size_t>(row) * m_cols + col]);
-        }
-    }
-    m_texts = std::move(texts);
+    m_texts.resize(m_rows, cols);
     m_cols = cols;
     m_alignments.resize(cols, 0);
     endResetModel();
@@ -58,15 +50,13 @@ void GridModel::setFixed(int rows, int cols) {
 }
 
 QString GridModel::text(int row, int col) const {
-    return m_texts[static_cast<size_t>(row) * m_cols + col];
+    return m_texts.text(row, col);
 }
 
 void GridModel::setText(int row, int col, const QString& text) {
-    QString& cell = m_texts[static_cast<size_t>(row) * m_cols + col];
-    if (cell == text) {
+    if (!m_texts.setText(row, col, text)) {
         return;
     }
-    cell = text;
     if (hasCaptionRow() && row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
     } else {

@@ -6,6 +6,8 @@
 #include <QBrush>
 #include <QString>
 
+#include "ui/GridTexts.h"
+
 // The texts of a Grid, every cell addressed by its grid row and column. The view sees the
 // first fixed row as its column header, so the captions stay in place while the rows
 // scroll; every other row, fixed or not, is a row of the view.
@@ -51,7 +53,7 @@ private:
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
-    std::vector<QString> m_texts;   // row after row, m_cols to a row
+    GridTexts m_texts;
     std::vector<int> m_alignments;  // 0 left, 1 right, 2 centre
     QBrush m_fixedBrush;
     int m_captionHeight = 0;

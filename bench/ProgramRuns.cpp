@@ -1,0 +1,152 @@
+#include "bench/ProgramRuns.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+
+#include "app/OLV.h"
+#include "bench/Measure.h"
+#include "customers/CustomerInformation.h"
+#include "customers/CustomerSearch.h"
+#include "ui/Application.h"
+#include "ui/FormRegistry.h"
+#include "ui/TextBox.h"
+
+namespace {
+
+// Lets the windows paint and the unloaded forms go, as the event loop would.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// What the child says when it is done: its own seconds and its peak memory.
+[[noreturn]] void ready(double reported) {
+    std::printf("ready %.6f %.3f\n", reported, peakMemoryMiB());
+    std::fflush(stdout);
+    std::_Exit(0);  // tearing down is not what is measured
+}
+
+// The yardstick: a main window with an MDI area and one form of thirty controls.
+[[noreturn]] void bareProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    window.resize(563, 382);
+    auto* form = new QWidget;
+    auto* layout = new QFormLayout(form);
+    for (int i = 0; i < 9; ++i) {
+        layout->addRow(new QLabel(QStringLiteral("Field %1").arg(i)), new QLineEdit);
+    }
+    auto* frame = new QGroupBox(QStringLiteral("Frame"));
+    layout->addRow(frame);
+    for (int i = 0; i < 6; ++i) {
+        layout->addRow(new QPushButton(QStringLiteral("Button %1").arg(i)));
+    }
+    auto* combo = new QComboBox;
+    combo->addItems({"AMEX", "VISA"});
+    layout->addRow(new QLabel(QStringLiteral("Combo")), combo);
+    layout->addRow(new QLabel(QStringLiteral("Picture")));
+    area->addSubWindow(form)->show();
+    window.show();
+    settle();
+    ready(0);
+}
+
+OLV& startProgram(const QString& dir) {
+    QDir::setCurrent(dir);
+    auto* olv = new OLV;  // lives until the child exits
+    olv->Load();
+    settle();
+    if (!forms.loaded<CustomerInformation>()) {
+        std::fprintf(stderr, "the customer form is not shown\n");
+        std::_Exit(1);
+    }
+    return *olv;
+}
+
+// MyLoad to the filled grid, runs times with the last name typed; the median.
+[[noreturn]] void customerSearch(const QString& dir, const QString& lastName, int runs) {
+    startProgram(dir);
+    forms.get<CustomerInformation>().tf_last_name->setText(lastName);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(seconds([] {
+            forms.get<CustomerSearch>().MyLoad();
+            settle();
+        }));
+        if (i + 1 < runs) {
+            forms.get<CustomerSearch>().pb_cancel_Click();
+            settle();
+        }
+    }
+    ready(median(times));
+}
+
+}  // namespace
+
+int runChild(int argc, char** argv, const QStringList& args) {
+    const QString what = args.value(0);
+    if (what == QLatin1String("bare")) {
+        bareProgram(argc, argv);
+    }
+    Application app(argc, argv);
+    if (what == QLatin1String("startup")) {
+        startProgram(args.value(1));
+        ready(0);
+    }
+    if (what == QLatin1String("search")) {
+        customerSearch(args.value(1), args.value(2), args.value(3).toInt());
+    }
+    std::fprintf(stderr, "unknown child %s\n", what.toUtf8().constData());
+    return 2;
+}
+
+ChildRun startChild(const QStringList& args, int timeoutSeconds) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
+    QByteArray line;
+    while (!line.startsWith("ready") && clock.elapsed() < timeoutSeconds * 1000) {
+        if (child.canReadLine()) {
+            line = child.readLine();
+        } else if (!child.waitForReadyRead(1000) && child.state() == QProcess::NotRunning) {
+            break;
+        }
+    }
+    ChildRun run;
+    run.wallSeconds = double(clock.nsecsElapsed()) / 1e9;
+    child.waitForFinished();
+    const QList<QByteArray> parts = line.trimmed().split(' ');
+    if (parts.size() != 3) {
+        throw std::runtime_error("child " + args.join(u' ').toStdString() +
+                                 " failed: " + child.readAllStandardError().toStdString());
+    }
+    run.reportedSeconds = parts[1].toDouble();
+    run.peakMiB = parts[2].toDouble();
+    return run;
+}

@@ -1,0 +1,161 @@
+// The program on a shop's real file, side by side with a bare Qt program and the
+// stock sqlite3 tool: start-up, the customer search, peak memory, find walks.
+//
+//   bench_olv [--rounds N] [--walks FEW,MANY]
+//
+// It makes its files in a temporary folder (the same rows on every run), prints
+// each figure beside its yardstick with the ratio, and removes the folder.
+#include <cstdio>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "bench/EngineWalks.h"
+#include "bench/Measure.h"
+#include "bench/ProgramRuns.h"
+#include "bench/ShopFile.h"
+#include "tools/SampleFolder.h"
+
+namespace {
+
+struct Options {
+    int rounds = 5;
+    int fewLines = 1000;
+    int manyLines = 10000;
+};
+
+Options parse(const QStringList& args) {
+    Options o;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--rounds")) {
+            o.rounds = args[i + 1].toInt();
+        } else if (args[i] == QLatin1String("--walks")) {
+            o.fewLines = args[i + 1].section(u',', 0, 0).toInt();
+            o.manyLines = args[i + 1].section(u',', 1, 1).toInt();
+        }
+    }
+    if (o.rounds < 1 || o.fewLines < 1 || o.manyLines < o.fewLines) {
+        throw std::runtime_error("usage: bench_olv [--rounds N] [--walks FEW,MANY]");
+    }
+    return o;
+}
+
+double sqliteSeconds(const QString& file, const QString& sql, int rounds) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        times.push_back(seconds([&] {
+            QProcess tool;
+            tool.start(QStringLiteral("sqlite3"), {file, sql});
+            tool.waitForStarted();
+            tool.closeWriteChannel();
+            while (tool.waitForReadyRead(-1)) {
+                tool.readAllStandardOutput();
+            }
+            tool.waitForFinished(-1);
+            if (tool.exitCode() != 0) {
+                throw std::runtime_error("sqlite3 failed: " +
+                                         tool.readAllStandardError().toStdString());
+            }
+        }));
+    }
+    return median(times);
+}
+
+struct StartUps {
+    double bare = 0, demo = 0, big = 0;
+    double bareMiB = 0, demoMiB = 0, bigMiB = 0;
+};
+
+StartUps measureStartUps(const QString& demo, const QString& big, int rounds) {
+    std::vector<double> bare, small, large, bareMem, smallMem, largeMem;
+    for (int i = 0; i < rounds; ++i) {
+        const ChildRun b = startChild({"bare"});
+        const ChildRun d = startChild({"startup", demo});
+        const ChildRun l = startChild({"startup", big});
+        bare.push_back(b.wallSeconds);
+        small.push_back(d.wallSeconds);
+        large.push_back(l.wallSeconds);
+        bareMem.push_back(b.peakMiB);
+        smallMem.push_back(d.peakMiB);
+        largeMem.push_back(l.peakMiB);
+    }
+    return {median(bare),    median(small),    median(large),
+            median(bareMem), median(smallMem), median(largeMem)};
+}
+
+void benchProgram(const QString& demo, const QString& shop, const QString& big, int rounds) {
+    const StartUps s = measureStartUps(demo, big, rounds);
+    printHeading(
+        QStringLiteral("Start-up to the customer form shown (s, median of %1)").arg(rounds),
+        QStringLiteral("yardstick"), QStringLiteral("measured"));
+    printRatio(QStringLiteral("olv on the demo file vs the bare Qt program"), s.bare, s.demo);
+    printRatio(QStringLiteral("olv, 1M customers + 1M lines vs the demo file"), s.demo, s.big);
+    printHeading(QStringLiteral("Peak memory at start-up (MiB)"), QStringLiteral("bare Qt"),
+                 QStringLiteral("olv"));
+    printRatio(QStringLiteral("olv on the demo file"), s.bareMiB, s.demoMiB, "MiB");
+    printRatio(QStringLiteral("olv, 1M customers + 1M lines"), s.bareMiB, s.bigMiB, "MiB");
+
+    const QString shopFile = shop + QStringLiteral("/olv.mdb");
+    const QString columns =
+        QStringLiteral("SELECT customer_number, last_name, first_name, phone_number FROM cidb ");
+    const ChildRun smi = startChild({"search", shop, "SMI", QString::number(rounds)});
+    const ChildRun everyone = startChild({"search", shop, "", QString::number(rounds)});
+    const double toolSmi = sqliteSeconds(
+        shopFile, columns + "WHERE last_name LIKE '%SMI%' ORDER BY customer_number", rounds);
+    const double toolEveryone = sqliteSeconds(
+        shopFile, columns + "WHERE customer_number LIKE '%' ORDER BY customer_number", rounds);
+    printHeading(
+        QStringLiteral("Customer search over 100k customers, MyLoad to the filled grid (s)"),
+        QStringLiteral("sqlite3"), QStringLiteral("olv"));
+    printRatio(QStringLiteral("last name \"smi\""), toolSmi, smi.reportedSeconds);
+    printRatio(QStringLiteral("everyone"), toolEveryone, everyone.reportedSeconds);
+    printHeading(QStringLiteral("Peak memory after listing everyone (MiB)"),
+                 QStringLiteral("bare Qt"), QStringLiteral("olv"));
+    printRatio(QStringLiteral("100k customers"), s.bareMiB, everyone.peakMiB, "MiB");
+
+    const ChildRun million = startChild({"search", big, "", "1"});
+    std::printf("\nListing all 1M customers: %.2f s, peak memory %.0f MiB\n",
+                million.reportedSeconds, million.peakMiB);
+}
+
+void build(const QString& what, const std::function<void()>& make) {
+    std::printf("making %s ... ", what.toUtf8().constData());
+    std::fflush(stdout);
+    std::printf("%.1f s\n", seconds(make));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && QByteArray(argv[1]) == "--child") {
+        QStringList args;
+        for (int i = 2; i < argc; ++i) {
+            args << QString::fromLocal8Bit(argv[i]);
+        }
+        return runChild(argc, argv, args);
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        const Options options = parse(app.arguments());
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/olv-bench-XXXXXX"));
+        const QString demo = dir.filePath("demo");
+        const QString shop = dir.filePath("shop100k");
+        const QString big = dir.filePath("shop1m");
+        build("the demo folder", [&] { makeSampleFolder(demo, false, true); });
+        build("100k customers, 100k lines", [&] { makeShopFolder(shop, {100'000, 100'000, {}}); });
+        build("1M customers, 1M lines", [&] {
+            makeShopFolder(big, {1'000'000, 1'000'000, {options.fewLines, options.manyLines}});
+        });
+        benchProgram(demo, shop, big, options.rounds);
+        benchFindWalks(big + "/olv.mdb", options.fewLines, options.manyLines);
+        benchAddNew(big + "/olv.mdb", demo + "/olv.mdb");
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_olv: %s\n", e.what());
+        return 1;
+    }
+}
