@@ -91,12 +91,15 @@ void OLV::Form_Load() {
     }
 }
 
-// Opens the file once to prove it opens, then points the data controls at it.
-// A file that cannot be used is reported with its name and the reason, and the
-// program ends with a failure status; it never makes a new file.
+// Opens the file once to prove it opens and is whole, then points the data
+// controls at it. A file that cannot be used is reported with its name and the
+// reason, and the program ends with a failure status; it never makes a new file
+// and writes nothing into one it refuses.
 bool OLV::openDatabase() {
     try {
         const std::shared_ptr<Database> database = Database::open(DatabasePath);
+        database->quickCheck();
+        // Opening a table reads none of its keys until they are asked for.
         const std::shared_ptr<Recordset> customers = database->OpenRecordset("cidb");
         for (DataControl* data : {&cidata, &indata, &ordata, &tempdata}) {
             data->DatabaseName = DatabasePath;

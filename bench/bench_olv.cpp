@@ -1,15 +1,17 @@
 // The program on a shop's real file, side by side with a bare Qt program and the
 // stock sqlite3 tool: start-up, the customer search, peak memory, find walks.
 //
-//   bench_olv [--rounds N] [--walks FEW,MANY]
+//   bench_olv [--rounds N] [--walks FEW,MANY] [--only program|walks] [--keep DIR]
 //
 // It makes its files in a temporary folder (the same rows on every run), prints
-// each figure beside its yardstick with the ratio, and removes the folder.
+// each figure beside its yardstick with the ratio, and removes the folder. With
+// --keep the files are made in DIR, or taken from there when a run left them.
 #include <cstdio>
 #include <stdexcept>
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -25,6 +27,8 @@ struct Options {
     int rounds = 5;
     int fewLines = 1000;
     int manyLines = 10000;
+    QString only;
+    QString keep;
 };
 
 Options parse(const QStringList& args) {
@@ -32,13 +36,18 @@ Options parse(const QStringList& args) {
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--rounds")) {
             o.rounds = args[i + 1].toInt();
+        } else if (args[i] == QLatin1String("--only")) {
+            o.only = args[i + 1];
+        } else if (args[i] == QLatin1String("--keep")) {
+            o.keep = args[i + 1];
         } else if (args[i] == QLatin1String("--walks")) {
             o.fewLines = args[i + 1].section(u',', 0, 0).toInt();
             o.manyLines = args[i + 1].section(u',', 1, 1).toInt();
         }
     }
     if (o.rounds < 1 || o.fewLines < 1 || o.manyLines < o.fewLines) {
-        throw std::runtime_error("usage: bench_olv [--rounds N] [--walks FEW,MANY]");
+        throw std::runtime_error(
+            "usage: bench_olv [--rounds N] [--walks FEW,MANY] [--only program|walks] [--keep DIR]");
     }
     return o;
 }
@@ -121,7 +130,11 @@ void benchProgram(const QString& demo, const QString& shop, const QString& big, 
                 million.reportedSeconds, million.peakMiB);
 }
 
-void build(const QString& what, const std::function<void()>& make) {
+void build(const QString& what, const QString& folder, const std::function<void()>& make) {
+    if (QFileInfo::exists(folder + QStringLiteral("/olv.mdb"))) {
+        std::printf("taking %s from %s\n", what.toUtf8().constData(), folder.toUtf8().constData());
+        return;
+    }
     std::printf("making %s ... ", what.toUtf8().constData());
     std::fflush(stdout);
     std::printf("%.1f s\n", seconds(make));
@@ -141,18 +154,27 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         const Options options = parse(app.arguments());
-        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/olv-bench-XXXXXX"));
+        QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/olv-bench-XXXXXX"));
+        const QDir dir(options.keep.isEmpty() ? temporary.path()
+                                              : QDir(options.keep).absolutePath());
         const QString demo = dir.filePath("demo");
         const QString shop = dir.filePath("shop100k");
-        const QString big = dir.filePath("shop1m");
-        build("the demo folder", [&] { makeSampleFolder(demo, false, true); });
-        build("100k customers, 100k lines", [&] { makeShopFolder(shop, {100'000, 100'000, {}}); });
-        build("1M customers, 1M lines", [&] {
+        const QString big = dir.filePath(
+            QStringLiteral("shop1m-%1-%2").arg(options.fewLines).arg(options.manyLines));
+        build("the demo folder", demo, [&] { makeSampleFolder(demo, false, true); });
+        build("100k customers, 100k lines", shop, [&] {
+            makeShopFolder(shop, {100'000, 100'000, {}});
+        });
+        build("1M customers, 1M lines", big, [&] {
             makeShopFolder(big, {1'000'000, 1'000'000, {options.fewLines, options.manyLines}});
         });
-        benchProgram(demo, shop, big, options.rounds);
-        benchFindWalks(big + "/olv.mdb", options.fewLines, options.manyLines);
-        benchAddNew(big + "/olv.mdb", demo + "/olv.mdb");
+        if (options.only.isEmpty() || options.only == QLatin1String("program")) {
+            benchProgram(demo, shop, big, options.rounds);
+        }
+        if (options.only.isEmpty() || options.only == QLatin1String("walks")) {
+            benchFindWalks(big + "/olv.mdb", options.fewLines, options.manyLines);
+            benchAddNew(big + "/olv.mdb", demo + "/olv.mdb");
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_olv: %s\n", e.what());

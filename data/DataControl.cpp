@@ -10,7 +10,8 @@ void DataControl::Refresh() {
         db = Database::open(DatabaseName,
                             Exclusive ? Database::Access::Exclusive : Database::Access::Shared);
     }
-    rs_ = db->OpenRecordset(RecordSource);
+    rs_ = db->OpenRecordset(RecordSource,
+                            ReadOnly ? Recordset::Access::ReadOnly : Recordset::Access::ReadWrite);
 }
 
 std::shared_ptr<Recordset> DataControl::recordset() const {

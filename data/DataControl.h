@@ -19,9 +19,10 @@ public:
     bool Exclusive = false;
     bool ReadOnly = false;
 
-    // Opens a new recordset from RecordSource, its first record current. Before a
-    // recordset has been given to this control it opens DatabaseName; after, it
-    // runs on the database of the recordset it was given. On failure it throws and
+    // Opens a new recordset from RecordSource, its first record current; with
+    // ReadOnly it refuses AddNew, Edit and Delete. Before a recordset has been given
+    // to this control it opens DatabaseName; after, it runs on the database of the
+    // recordset it was given (which keeps its own access). On failure it throws and
     // keeps the recordset it had.
     void Refresh();
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -58,6 +59,10 @@ void checkFile(const QString& path) {
     }
 }
 
+QString damaged(const QString& finding) {
+    return QStringLiteral("the file is damaged (%1); it was left as it is").arg(finding);
+}
+
 // A first read tells a database from any other file and finds a lock held elsewhere.
 void probe(sqlite3* db, const QString& path) {
     int rc = SQLITE_OK;
@@ -70,6 +75,9 @@ void probe(sqlite3* db, const QString& path) {
     }
     if (rc == SQLITE_NOTADB) {
         cannotOpen(path, QStringLiteral("the file is not a database"));
+    }
+    if (rc == SQLITE_CORRUPT) {
+        cannotOpen(path, damaged(QString::fromUtf8(sqlite3_errmsg(db))));
     }
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         cannotOpen(path, inUse());
@@ -84,7 +92,15 @@ void probe(sqlite3* db, const QString& path) {
 
 // Takes the write lock now and keeps it until the connection closes, so that a
 // second program fails at once instead of at its first write.
+//
+// The journal is the rollback journal: olv.mdb itself then holds every committed
+// transaction whole, and with the lock held SQLite keeps the journal file between
+// transactions instead of making it anew. WAL would let other programs read while
+// this one writes, but only without the exclusive lock, which would let a second
+// copy of the program in too: before readers are let in, the guard against a
+// second copy must move to a lock of its own, and then the journal can be WAL.
 void holdExclusively(sqlite3* db, const QString& path) {
+    executeSql(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
     executeSql(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     Statement begin(db, QStringLiteral("BEGIN EXCLUSIVE"));
     const int rc = begin.tryStep() & 0xff;
@@ -111,6 +127,23 @@ Connection connect(const QString& path) {
     sqlite3_busy_timeout(db.get(), 0);
     registerJetFunctions(db.get());
     return db;
+}
+
+// Set here, not left to how SQLite was built:
+// - synchronous FULL: a record is on the disk before Update returns, so a power
+//   cut loses nothing the clerk saw stored;
+// - an 8 MiB page cache holds a shop's indexes and the pages an order touches; the
+//   operating system's cache serves the rest of the file;
+// - no memory map: reads go through the cache, so a failing disk or a file cut
+//   short gives an error instead of a signal that ends the program, and the file's
+//   pages do not count as the program's memory.
+void configure(sqlite3* db, const QString& path) {
+    try {
+        executeSql(db, QStringLiteral("PRAGMA synchronous = FULL; PRAGMA cache_size = -8192; "
+                                      "PRAGMA mmap_size = 0"));
+    } catch (const DbError& e) {
+        cannotOpen(path, e.message());
+    }
 }
 
 QString absolutePath(const QString& path) {
@@ -163,6 +196,7 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     impl->path = file;
     impl->db = connect(file);
     probe(impl->db.get(), file);
+    configure(impl->db.get(), file);
     if (access == Access::Exclusive) {
         holdExclusively(impl->db.get(), file);
         impl->exclusive = true;
@@ -198,8 +232,9 @@ void Database::execute(const QString& sql) {
     }
 }
 
-std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source) {
-    return std::make_shared<Recordset>(shared_from_this(), source);
+std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source,
+                                                   Recordset::Access access) {
+    return std::make_shared<Recordset>(shared_from_this(), source, access);
 }
 
 void Database::BeginTrans() {
@@ -274,6 +309,21 @@ void Database::requireWritable() const {
         throw DbError(QStringLiteral("%1: the transaction was rolled back after a failed write; "
                                      "nothing of it was stored")
                           .arg(impl_->path));
+    }
+}
+
+void Database::quickCheck() {
+    QStringList findings;
+    try {
+        Statement check(handle(), QStringLiteral("PRAGMA quick_check(3)"));
+        while (check.step()) {
+            findings << check.column(0).text();
+        }
+    } catch (const DbError& e) {
+        findings = QStringList{e.message()};
+    }
+    if (findings != QStringList{QStringLiteral("ok")}) {
+        cannotOpen(impl_->path, damaged(findings.join(QLatin1String("; "))));
     }
 }
 

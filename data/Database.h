@@ -32,11 +32,16 @@ public:
     const QString& path() const;
     sqlite3* handle() const;
 
+    // Reads every page of the file to see that it is whole (SQLite's quick check);
+    // throws DbError naming the file and what is wrong when it is damaged.
+    void quickCheck();
+
     // Runs SQL that returns no rows (tests, tools). Throws DbError.
     void execute(const QString& sql);
 
     // A dynaset over a table name or a SELECT text, its first record current.
-    std::shared_ptr<Recordset> OpenRecordset(const QString& source);
+    std::shared_ptr<Recordset> OpenRecordset(
+        const QString& source, Recordset::Access access = Recordset::Access::ReadWrite);
 
     // DAO's transactions; Transaction (data/Transaction.h) is the scoped form.
     // BeginTrans takes the write lock at once (BEGIN IMMEDIATE); an inner one is a

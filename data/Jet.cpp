@@ -9,15 +9,21 @@
 
 namespace {
 
-// The compiled pattern of one LIKE in one statement, kept by SQLite between rows.
+// The compiled pattern of one LIKE in one statement, kept by SQLite between rows
+// and known again by its bytes, so that a row costs no conversion of the pattern.
 struct CachedPattern {
-    QString pattern;
-    QString escape;
+    QByteArray pattern;
+    QByteArray escape;
     LikePattern compiled;
 };
 
 void deleteCachedPattern(void* p) {
     delete static_cast<CachedPattern*>(p);
+}
+
+QByteArray argumentBytes(sqlite3_value* v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArray::fromRawData(text, sqlite3_value_bytes(v));
 }
 
 QString argumentText(sqlite3_value* v) {
@@ -54,17 +60,20 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return;
         }
     }
-    const QString pattern = argumentText(argv[0]);
-    const QString escape = argc == 3 ? argumentText(argv[2]) : QString();
+    const QByteArray pattern = argumentBytes(argv[0]);
+    const QByteArray escape = argc == 3 ? argumentBytes(argv[2]) : QByteArray();
     try {
         const auto* cached = static_cast<CachedPattern*>(sqlite3_get_auxdata(ctx, 0));
         if (cached && cached->pattern == pattern && cached->escape == escape) {
-            sqlite3_result_int(ctx, cached->compiled.matches(argumentText(argv[1])));
+            sqlite3_result_int(ctx, cached->compiled.matchesAnything() ||
+                                        cached->compiled.matches(argumentText(argv[1])));
             return;
         }
-        auto fresh = std::make_unique<CachedPattern>(
-            CachedPattern{pattern, escape,
-                          LikePattern(argc == 3 ? withEscapesResolved(pattern, escape) : pattern)});
+        const QString jet = QString::fromUtf8(pattern);
+        auto fresh = std::make_unique<CachedPattern>(CachedPattern{
+            QByteArray(pattern.constData(), pattern.size()),
+            QByteArray(escape.constData(), escape.size()),
+            LikePattern(argc == 3 ? withEscapesResolved(jet, QString::fromUtf8(escape)) : jet)});
         sqlite3_result_int(ctx, fresh->compiled.matches(argumentText(argv[1])));
         // SQLite may free it at once; it is not touched after this.
         sqlite3_set_auxdata(ctx, 0, fresh.release(), &deleteCachedPattern);

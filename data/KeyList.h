@@ -25,15 +25,17 @@ public:
     std::int64_t liveUpTo(std::int64_t place);
 
 private:
+    bool anyRemoved() const { return live_ != size(); }
     void relink();
     static std::int64_t root(std::vector<std::int64_t>& parent, std::int64_t i);
 
     std::vector<std::int64_t> keys_;
     std::vector<bool> live_flags_;
-    // Union-find links: a live place points to itself, a deleted one towards its
+    // Union-find links, made at the first removal (a list nobody deleted from
+    // needs none): a live place points to itself, a deleted one towards its
     // neighbour. forward_ has a sentinel at size(); backward_ is shifted by one
     // with a sentinel at 0 standing for place -1.
-    std::vector<std::int64_t> forward_{0};
-    std::vector<std::int64_t> backward_{0};
+    std::vector<std::int64_t> forward_;
+    std::vector<std::int64_t> backward_;
     std::int64_t live_ = 0;
 };

@@ -56,6 +56,10 @@ LikePattern::LikePattern(const QString& pattern) {
     }
 }
 
+bool LikePattern::matchesAnything() const {
+    return elements_.size() == 1 && elements_.front().kind == Element::Kind::AnyRun;
+}
+
 // [abc], [a-z], [!abc]; an empty list [] stands for no character at all.
 void LikePattern::addList(const std::u32string& list, const QString& pattern) {
     if (list.empty()) {

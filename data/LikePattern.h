@@ -14,6 +14,8 @@ public:
     explicit LikePattern(const QString& pattern);
 
     bool matches(const QString& text) const;
+    // True for a pattern such as "*" that every text matches.
+    bool matchesAnything() const;
 
 private:
     struct Element {

@@ -1,6 +1,7 @@
 #include "data/Recordset.h"
 
 #include <algorithm>
+#include <array>
 #include <list>
 #include <map>
 #include <optional>
@@ -96,7 +97,17 @@ struct Recordset::Impl {
     QString table;     // as the file spells it
     QString tableKey;  // in lower case, as the write log names it
     std::vector<Field> fields;
+    // The names asked for last, as spelled: forms ask for the same few again and
+    // again, and an exact comparison is cheaper than one that ignores case.
+    struct NameSeen {
+        QString name;
+        std::size_t field = 0;
+    };
+    mutable std::array<NameSeen, 16> namesSeen{};
+    mutable std::size_t nextNameSeen = 0;
+    mutable std::size_t lastRow = 0;  // the cached row found last
     bool coversTable = false;
+    bool readOnly = false;
 
     // The keys arrive in pages from the key query as moves and finds reach them.
     KeyList keys;
@@ -118,6 +129,12 @@ struct Recordset::Impl {
 
     std::optional<Statement> readRow;
     std::optional<Statement> readBatch;
+    // A walk through the whole list reads the source's rows in its own order, as
+    // one query, while they come in the order of the keys.
+    QString rowQueryText;
+    std::optional<Statement> rowQuery;
+    std::int64_t rowQueryNext = 0;  // the place whose row it gives next
+    std::int64_t rowQueryChanges = 0;
     std::vector<CachedRow> rows;  // by place, ascending
 
     std::list<ConditionMatches> finds;  // the most recently used first
@@ -134,6 +151,7 @@ struct Recordset::Impl {
     std::int64_t seenRollbacks = 0;
 
     sqlite3* handle() const { return db->handle(); }
+    void requireWritable(const char* operation) const;
     QString quotedTable() const { return quoteIdentifier(table); }
     [[noreturn]] void sourceError(const DbError& e) const {
         throw DbError(QStringLiteral("Record source \"%1\": %2").arg(source, e.message()));
@@ -162,6 +180,7 @@ struct Recordset::Impl {
     const std::vector<Value>& currentRow();
     CachedRow* cachedRow(std::int64_t at);
     void readRowsFrom(std::int64_t at);
+    bool readRowsInOrder(std::int64_t at);
     void refresh(CachedRow& row);
     Value fitted(const Field& field, const Value& value) const;
 
@@ -202,6 +221,7 @@ void Recordset::Impl::open(const SourceQuery& query) {
                     QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(list, quotedTable()));
     readBatch.emplace(handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
                                     .arg(list, quotedTable(), parameterList(kBatch)));
+    rowQueryText = query.rowQuery(QStringLiteral("rowid, ") + list);
     try {
         keyQuery.emplace(handle(), query.keyQuery());
     } catch (const DbError& e) {
@@ -326,6 +346,10 @@ std::vector<std::int64_t> Recordset::Impl::nextPlaces(std::int64_t from, bool lo
 // Brings what this recordset saved up to date with every write since it last
 // looked, and settles its first record.
 void Recordset::Impl::sync() {
+    if (!startPending && mark.changes == db->changes() && mark.rollbacks == db->rollbacks() &&
+        keyChanges.empty()) {
+        return;  // nothing was written since: the walk's common case
+    }
     const bool known = db->writes().catchUp(mark, db->changes(), db->rollbacks(),
                                             [this](const WriteLog::Entry& e) { applyWrite(e); });
     if (!known) {
@@ -350,6 +374,7 @@ void Recordset::Impl::sync() {
 
 void Recordset::Impl::forgetSaved() {
     rows.clear();
+    rowQuery.reset();
     for (ConditionMatches& m : finds) {
         m.forget();
     }
@@ -426,8 +451,15 @@ void Recordset::Impl::noteKeyChange(std::int64_t at, bool added) {
 // ---- reading ---------------------------------------------------------------
 
 std::size_t Recordset::Impl::fieldIndex(const QString& name) const {
+    for (const NameSeen& seen : namesSeen) {
+        if (seen.name == name) {
+            return seen.field;
+        }
+    }
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (fields[i].name.size() == name.size() &&
+            fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            namesSeen[nextNameSeen++ % namesSeen.size()] = {name, i};
             return i;
         }
     }
@@ -458,15 +490,29 @@ const std::vector<Value>& Recordset::Impl::currentRow() {
 }
 
 CachedRow* Recordset::Impl::cachedRow(std::int64_t at) {
+    // A walk asks for the row after the one it read last.
+    for (std::size_t i : {lastRow, lastRow + 1}) {
+        if (i < rows.size() && rows[i].place == at && rows[i].key == keys.key(at)) {
+            lastRow = i;
+            return &rows[i];
+        }
+    }
     const auto it =
         std::lower_bound(rows.begin(), rows.end(), at,
                          [](const CachedRow& r, std::int64_t p) { return r.place < p; });
-    return it != rows.end() && it->place == at && it->key == keys.key(at) ? &*it : nullptr;
+    if (it == rows.end() || it->place != at || it->key != keys.key(at)) {
+        return nullptr;
+    }
+    lastRow = std::size_t(it - rows.begin());
+    return &*it;
 }
 
 // Reads the record at a place and the loaded ones after it in one statement, as a
 // walk forwards will want them next.
 void Recordset::Impl::readRowsFrom(std::int64_t at) {
+    if (readRowsInOrder(at)) {
+        return;
+    }
     rows.clear();
     for (const std::int64_t p : nextPlaces(at, false)) {
         CachedRow& row = rows.emplace_back();
@@ -484,17 +530,52 @@ void Recordset::Impl::readRowsFrom(std::int64_t at) {
     std::sort(byKey.begin(), byKey.end());
     while (readBatch->step()) {
         const std::int64_t key = readBatch->columnInteger(0);
-        std::vector<Value> values;
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            values.push_back(readBatch->column(int(c) + 1));
-        }
-        for (auto it =
-                 std::lower_bound(byKey.begin(), byKey.end(), std::make_pair(key, std::size_t{0}));
-             it != byKey.end() && it->first == key; ++it) {
-            rows[it->second].exists = true;
-            rows[it->second].values = values;
+        auto it = std::lower_bound(byKey.begin(), byKey.end(), std::make_pair(key, std::size_t{0}));
+        for (; it != byKey.end() && it->first == key; ++it) {
+            CachedRow& row = rows[it->second];
+            row.exists = true;
+            row.values.reserve(fields.size());
+            for (std::size_t c = 0; c < fields.size(); ++c) {
+                row.values.push_back(readBatch->column(int(c) + 1));
+            }
         }
     }
+}
+
+// Worth it for a long list whose keys have all come, read from its first record
+// on. Any write, or a row that is not the next key's, ends it; the batches by key
+// take over from there.
+bool Recordset::Impl::readRowsInOrder(std::int64_t at) {
+    if (rowQuery && (rowQueryNext != at || db->changes() != rowQueryChanges)) {
+        rowQuery.reset();
+    }
+    if (!rowQuery) {
+        if (keyQuery || keys.size() < 4 * kBatch || at != keys.liveFrom(0)) {
+            return false;
+        }
+        rowQuery.emplace(handle(), rowQueryText);
+        rowQueryChanges = db->changes();
+    }
+    rows.clear();
+    std::int64_t p = at;
+    while (int(rows.size()) < kBatch && (p = keys.liveFrom(p)) < keys.size()) {
+        if (!rowQuery->step() || rowQuery->columnInteger(0) != keys.key(p)) {
+            rowQuery.reset();
+            break;
+        }
+        CachedRow& row = rows.emplace_back();
+        row.place = p;
+        row.key = keys.key(p);
+        row.exists = true;
+        row.values.reserve(fields.size());
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            row.values.push_back(rowQuery->column(int(c) + 1));
+        }
+        ++p;
+    }
+    rowQueryNext = p;
+    lastRow = 0;
+    return !rows.empty();
 }
 
 void Recordset::Impl::refresh(CachedRow& row) {
@@ -628,6 +709,13 @@ void Recordset::Impl::find(const QString& condition, std::int64_t from) {
 
 // ---- writing ---------------------------------------------------------------
 
+void Recordset::Impl::requireWritable(const char* operation) const {
+    if (readOnly) {
+        throw DbError(QStringLiteral("%1 in \"%2\": the recordset is read-only")
+                          .arg(QLatin1String(operation), source));
+    }
+}
+
 Value Recordset::Impl::fitted(const Field& field, const Value& value) const {
     if (field.width == 0 || value.type() != Value::Type::Text) {
         return value;
@@ -723,10 +811,11 @@ void Recordset::Impl::updateRow(std::int64_t key) {
 
 // ---- the recordset ---------------------------------------------------------
 
-Recordset::Recordset(std::shared_ptr<Database> db, const QString& source)
+Recordset::Recordset(std::shared_ptr<Database> db, const QString& source, Access access)
     : impl_(std::make_unique<Impl>()) {
     impl_->db = std::move(db);
     impl_->source = source;
+    impl_->readOnly = access == Access::ReadOnly;
     impl_->open(SourceQuery(source));
 }
 
@@ -847,12 +936,14 @@ QStringList Recordset::FieldNames() const {
 }
 
 void Recordset::AddNew() {
+    impl_->requireWritable("AddNew");
     impl_->buffer.assign(impl_->fields.size(), Value());
     impl_->changed.assign(impl_->fields.size(), false);
     impl_->mode = Impl::Buffer::Add;
 }
 
 void Recordset::Edit() {
+    impl_->requireWritable("Edit");
     impl_->mode = Impl::Buffer::None;
     impl_->buffer = impl_->currentRow();
     impl_->changed.assign(impl_->fields.size(), false);
@@ -899,6 +990,7 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Delete() {
     Impl& d = *impl_;
+    d.requireWritable("Delete");
     d.mode = Impl::Buffer::None;
     d.sync();
     d.requireCurrent();
@@ -919,4 +1011,8 @@ const std::shared_ptr<Database>& Recordset::database() const {
 
 const QString& Recordset::source() const {
     return impl_->source;
+}
+
+bool Recordset::isReadOnly() const {
+    return impl_->readOnly;
 }

@@ -15,7 +15,11 @@ class Database;
 // record, one edit buffer. Every operation that fails throws DbError.
 class Recordset {
 public:
-    Recordset(std::shared_ptr<Database> db, const QString& source);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // A read-only recordset refuses AddNew, Edit and Delete.
+    Recordset(std::shared_ptr<Database> db, const QString& source,
+              Access access = Access::ReadWrite);
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -34,7 +38,7 @@ public:
     void MovePrevious();  // before the first record: BOF; at BOF it throws
     bool IsBOF() const;
     bool IsEOF() const;
-    // The full count of records (always complete, MoveLast or not).
+    // The full count of records, MoveLast or not: it reads every key still to come.
     std::int64_t RecordCount() const;
 
     // Field of the current record (of the edit buffer between AddNew or Edit and
@@ -61,6 +65,7 @@ public:
 
     const std::shared_ptr<Database>& database() const;
     const QString& source() const;
+    bool isReadOnly() const;
 
 private:
     struct Impl;

@@ -165,16 +165,31 @@ SourceQuery::SourceQuery(const QString& source) : source_(source) {
     table_ = tokens[i].text;
     fromTail_ = tokens[i].start;
     const std::size_t next = i + 1;
-    for (std::size_t j = next; j < tokens.size(); ++j) {
-        if (tokens[j].depth != 0) {
-            continue;
-        }
-        if (j == next &&
-            (isSymbol(tokens[j], u',') || isKeyword(tokens[j], {"JOIN", "INNER", "LEFT", "RIGHT",
-                                                                "FULL", "CROSS", "NATURAL"}))) {
+    // What stands between the table and the first clause can only be an alias or
+    // a join: either would make the rows' keys ambiguous.
+    std::size_t clause = next;
+    while (clause < tokens.size() &&
+           !(tokens[clause].depth == 0 &&
+             isKeyword(tokens[clause], {"WHERE", "ORDER", "GROUP", "HAVING", "LIMIT", "UNION",
+                                        "INTERSECT", "EXCEPT", "WINDOW"}))) {
+        ++clause;
+    }
+    for (std::size_t j = next; j < clause; ++j) {
+        if (isSymbol(tokens[j], u',') ||
+            isKeyword(tokens[j],
+                      {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL", "OUTER"})) {
             unsupported(source, QStringLiteral("a query may read one table only"));
         }
-        if (isKeyword(tokens[j], {"GROUP", "HAVING", "UNION", "INTERSECT", "EXCEPT"})) {
+    }
+    if (clause != next) {
+        const Token& alias = tokens[clause - 1];
+        unsupported(source, QStringLiteral("the table may not be given another name (%1); name "
+                                           "it %2 throughout")
+                                .arg(alias.text, table_));
+    }
+    for (std::size_t j = clause; j < tokens.size(); ++j) {
+        if (tokens[j].depth == 0 &&
+            isKeyword(tokens[j], {"GROUP", "HAVING", "UNION", "INTERSECT", "EXCEPT"})) {
             unsupported(source, QStringLiteral("%1 does not give the rows of a table")
                                     .arg(tokens[j].text.toUpper()));
         }
@@ -183,11 +198,16 @@ SourceQuery::SourceQuery(const QString& source) : source_(source) {
 }
 
 QString SourceQuery::keyQuery() const {
+    return rowQuery(QStringLiteral("rowid"));
+}
+
+QString SourceQuery::rowQuery(const QString& columns) const {
     if (fromTail_ < 0) {
         // The table's own order, whichever index SQLite would rather read.
-        return QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteIdentifier(table_));
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+            .arg(columns, quoteIdentifier(table_));
     }
-    return QStringLiteral("SELECT rowid FROM ") + source_.mid(fromTail_);
+    return QStringLiteral("SELECT %1 FROM ").arg(columns) + source_.mid(fromTail_);
 }
 
 void requireSelfContainedCondition(const QString& condition) {

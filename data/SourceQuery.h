@@ -23,6 +23,8 @@ public:
     bool isTableName() const { return fromTail_ < 0; }
     // The row keys of the source in its order.
     QString keyQuery() const;
+    // The same rows in the same order, with the columns given.
+    QString rowQuery(const QString& columns) const;
 
 private:
     QString source_;

@@ -216,6 +216,11 @@ void Grid::changeEvent(QEvent* event) {
     }
 }
 
+void Grid::paintEvent(QPaintEvent* event) {
+    m_model->viewPainting();
+    QTableView::paintEvent(event);
+}
+
 // Form code that addresses a cell outside the grid is a fault of that code: it is told on
 // the console and changes nothing, rather than ending the application.
 bool Grid::validRow(int row) const {

@@ -26,6 +26,7 @@ void GridModel::setGridRows(int rows) {
     } else {
         endRemoveRows();
     }
+    m_repaintPending = true;
 }
 
 void GridModel::setGridCols(int cols) {
@@ -37,6 +38,7 @@ void GridModel::setGridCols(int cols) {
     m_cols = cols;
     m_alignments.resize(cols, 0);
     endResetModel();
+    m_repaintPending = true;
 }
 
 void GridModel::setFixed(int rows, int cols) {
@@ -47,6 +49,7 @@ void GridModel::setFixed(int rows, int cols) {
     m_fixedRows = rows;
     m_fixedCols = cols;
     endResetModel();
+    m_repaintPending = true;
 }
 
 QString GridModel::text(int row, int col) const {
@@ -59,7 +62,7 @@ void GridModel::setText(int row, int col, const QString& text) {
     }
     if (hasCaptionRow() && row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
-    } else {
+    } else if (!m_repaintPending) {
         const QModelIndex changed = index(viewRow(row), col);
         emit dataChanged(changed, changed, {Qt::DisplayRole});
     }

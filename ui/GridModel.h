@@ -34,6 +34,11 @@ public:
     void setFixedBrush(const QBrush& brush);
     void setCaptionHeight(int pixels);
 
+    // The view calls this as it starts to paint. Until then, after rows came or went
+    // (which repaints all of it), a changed cell needs no notice of its own: a long
+    // list filled row by row then costs one repaint, not one notice per cell.
+    void viewPainting() { m_repaintPending = false; }
+
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     bool hasCaptionRow() const { return m_fixedRows > 0; }
     int gridRow(int viewRow) const { return viewRow + captionRows(); }
@@ -57,4 +62,5 @@ private:
     std::vector<int> m_alignments;  // 0 left, 1 right, 2 centre
     QBrush m_fixedBrush;
     int m_captionHeight = 0;
+    bool m_repaintPending = true;  // a view paints all of it the first time
 };

@@ -3,65 +3,109 @@
 #include <cstring>
 #include <stdexcept>
 
+GridTexts::Span& GridTexts::span(int row, int col) {
+    return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)];
+}
+
+const GridTexts::Span& GridTexts::span(int row, int col) const {
+    return m_cells[std::size_t(row) * std::size_t(m_cols) + std::size_t(col)];
+}
+
 void GridTexts::resize(int rows, int cols) {
+    const std::size_t cells = std::size_t(rows) * std::size_t(cols);
     if (cols == m_cols) {
-        for (std::size_t i = std::size_t(rows) * std::size_t(cols); i < m_cells.size(); ++i) {
-            m_unused += m_cells[i].length;
+        for (std::size_t i = cells; i < m_cells.size(); ++i) {
+            release(m_cells[i]);
         }
-        m_cells.resize(std::size_t(rows) * std::size_t(cols));
+        m_cells.resize(cells);
     } else {
-        std::vector<Span> cells(std::size_t(rows) * std::size_t(cols));
+        std::deque<Span> reflowed(cells);
         for (int row = 0; row < m_rows; ++row) {
             for (int col = 0; col < m_cols; ++col) {
                 if (row < rows && col < cols) {
-                    cells[std::size_t(row) * std::size_t(cols) + std::size_t(col)] = span(row, col);
+                    reflowed[std::size_t(row) * std::size_t(cols) + std::size_t(col)] =
+                        span(row, col);
                 } else {
-                    m_unused += span(row, col).length;
+                    release(span(row, col));
                 }
             }
         }
-        m_cells = std::move(cells);
+        m_cells = std::move(reflowed);
     }
     m_rows = rows;
     m_cols = cols;
     compactIfWasteful();
 }
 
+const char* GridTexts::bytesOf(const Span& s) const {
+    if (s.length & kLong) {
+        return m_long[s.start].constData();
+    }
+    return s.length == 0 ? nullptr : m_blocks[s.start / kBlock].get() + s.start % kBlock;
+}
+
 QString GridTexts::text(int row, int col) const {
     const Span& s = span(row, col);
-    return QString::fromUtf8(m_bytes.data() + s.start, qsizetype(s.length));
+    return QString::fromUtf8(bytesOf(s), qsizetype(lengthOf(s)));
 }
 
 bool GridTexts::setText(int row, int col, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     Span& s = span(row, col);
-    if (s.length == std::size_t(utf8.size()) &&
-        std::memcmp(m_bytes.data() + s.start, utf8.constData(), s.length) == 0) {
+    if (lengthOf(s) == std::uint32_t(utf8.size()) &&
+        (utf8.isEmpty() || std::memcmp(bytesOf(s), utf8.constData(), utf8.size()) == 0)) {
         return false;
     }
-    if (m_bytes.size() + std::size_t(utf8.size()) > UINT32_MAX) {
-        throw std::length_error("the grid holds more text than it can address");
-    }
-    m_unused += s.length;
-    s.start = std::uint32_t(m_bytes.size());
-    s.length = std::uint32_t(utf8.size());
-    m_bytes.insert(m_bytes.end(), utf8.begin(), utf8.end());
+    release(s);
+    s = store(utf8.constData(), std::uint32_t(utf8.size()));
     compactIfWasteful();
     return true;
 }
 
+GridTexts::Span GridTexts::store(const char* bytes, std::uint32_t length) {
+    if (length == 0) {
+        return {};
+    }
+    if (length > kBlock / 4) {
+        m_long.emplace_back(bytes, qsizetype(length));
+        return {std::uint32_t(m_long.size() - 1), length | kLong};
+    }
+    if (m_used + length > kBlock) {
+        if (m_blocks.size() >= (std::size_t(1) << 32) / kBlock) {
+            throw std::length_error("the grid holds more text than it can address");
+        }
+        m_blocks.push_back(std::make_unique<char[]>(kBlock));
+        m_used = 0;
+    }
+    const std::uint32_t start = std::uint32_t(m_blocks.size() - 1) * kBlock + m_used;
+    std::memcpy(m_blocks.back().get() + m_used, bytes, length);
+    m_used += length;
+    m_stored += length;
+    return {start, length};
+}
+
+void GridTexts::release(const Span& s) {
+    if (s.length & kLong) {
+        m_long[s.start] = QByteArray();
+        ++m_longReleased;
+    } else {
+        m_unused += s.length;
+    }
+}
+
 // A grid refilled again and again would otherwise grow without end.
 void GridTexts::compactIfWasteful() {
-    if (m_unused < 4096 || m_unused * 2 < m_bytes.size()) {
+    const bool blocksWasted = m_unused >= kBlock && m_unused * 2 >= m_stored;
+    const bool longWasted = m_longReleased >= 16 && m_longReleased * 2 >= m_long.size();
+    if (!blocksWasted && !longWasted) {
         return;
     }
-    std::vector<char> bytes;
-    bytes.reserve(m_bytes.size() - m_unused);
-    for (Span& s : m_cells) {
-        const std::size_t start = bytes.size();
-        bytes.insert(bytes.end(), m_bytes.begin() + s.start, m_bytes.begin() + s.start + s.length);
-        s.start = std::uint32_t(start);
+    GridTexts fresh;
+    fresh.m_rows = m_rows;
+    fresh.m_cols = m_cols;
+    fresh.m_cells.resize(m_cells.size());
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        fresh.m_cells[i] = fresh.store(bytesOf(m_cells[i]), lengthOf(m_cells[i]));
     }
-    m_bytes = std::move(bytes);
-    m_unused = 0;
+    *this = std::move(fresh);
 }

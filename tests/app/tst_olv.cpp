@@ -17,6 +17,7 @@
 #include "customers/CustomerInformation.h"
 #include "data/Recordset.h"
 #include "tests/app/StartedProgram.h"
+#include "tests/support/FileDamage.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/PictureBox.h"
@@ -97,6 +98,11 @@ private:
     QString answer_;
 };
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct FailureCase {
     const char* name;
     void (*spoil)(const WorkFolder& folder);
@@ -119,6 +125,8 @@ const FailureCase kFailures[] = {
      },
      "read-only"},
     {"held by another copy", nullptr, "in use"},
+    {"damaged pages", [](const WorkFolder& f) { damageTablePages(f.filePath("olv.mdb")); },
+     "damaged"},
 };
 
 class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -134,6 +142,7 @@ TEST_P(StartUpFailure, ShowsOneMessageNamingTheFileAndEndsWithAFailureStatus) {
         ASSERT_EQ(holder->answer(), "open");
     }
     const bool existed = QFile::exists(folder.filePath("olv.mdb"));
+    const QByteArray bytes = fileBytes(folder.filePath("olv.mdb"));
     RecordingServices& recorder = RecordingServices::install();
     // The settings store names a good file elsewhere; start-up does not look there.
     WorkFolder elsewhere;
@@ -154,6 +163,7 @@ TEST_P(StartUpFailure, ShowsOneMessageNamingTheFileAndEndsWithAFailureStatus) {
         destroyAllForms();
     }
     EXPECT_EQ(QFile::exists(folder.filePath("olv.mdb")), existed);
+    EXPECT_EQ(fileBytes(folder.filePath("olv.mdb")), bytes) << "the refused file was changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartUpFailure, ::testing::ValuesIn(kFailures),

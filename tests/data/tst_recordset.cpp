@@ -2,6 +2,8 @@
 // run them, on a small order file.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/DataControl.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -418,4 +420,80 @@ TEST(Recordset, UnusableRecordSourcesAreErrors) {
             EXPECT_TRUE(e.message().contains(c.reason)) << e.what();
         }
     }
+}
+
+// A table named twice over (an alias, a join) leaves the rows' keys ambiguous.
+TEST(Recordset, AliasesAndJoinsAreRefusedAsSuch) {
+    OrderFile file;
+    const auto db = file.open();
+    const struct {
+        const char* source;
+        const char* reason;
+    } cases[] = {
+        {"SELECT * FROM cidb p, ordb", "one table"},
+        {"SELECT * FROM cidb AS p JOIN ordb ON p.customer_number = ordb.customer_number",
+         "one table"},
+        {"SELECT * from cidb LEFT OUTER JOIN ordb USING (customer_number)", "one table"},
+        {"SELECT * from cidb c where c.city = 'BOSTON'", "another name (c)"},
+        {"SELECT p.* FROM cidb AS p ORDER BY p.customer_number", "another name (p)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            db->OpenRecordset(c.source);
+            ADD_FAILURE() << "no error for " << c.source;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(c.reason)) << e.what();
+        }
+    }
+    // The table's own name in front of a field is no alias.
+    EXPECT_EQ(db->OpenRecordset("SELECT cidb.city from cidb where cidb.city = 'CORK'")
+                  ->Fields("city")
+                  .text(),
+              "CORK");
+}
+
+TEST(Recordset, ReadOnlyDataControlRefusesWrites) {
+    OrderFile file;
+    {
+        DataControl status("SearchData");
+        status.DatabaseName = file.path();
+        status.RecordSource = smithLines;
+        status.ReadOnly = true;
+        status.Refresh();
+        Recordset& lines = *status.recordset();
+        EXPECT_EQ(lines.Fields("item_number").text(), "7");
+        const struct {
+            const char* what;
+            std::function<void()> write;
+        } writes[] = {
+            {"AddNew", [&] { lines.AddNew(); }},
+            {"Edit", [&] { lines.Edit(); }},
+            {"Delete", [&] { lines.Delete(); }},
+        };
+        for (const auto& w : writes) {
+            try {
+                w.write();
+                ADD_FAILURE() << w.what << " through a read-only control";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().contains("read-only")) << e.what();
+            }
+        }
+        EXPECT_THROW(lines.Collect("quantity", 9), DbError);  // no buffer was started
+        EXPECT_EQ(lines.RecordCount(), 4);
+
+        // A writable control on the same file still writes.
+        DataControl ordata("ordata");
+        ordata.DatabaseName = file.path();
+        ordata.RecordSource = smithLines;
+        ordata.Refresh();
+        ordata.recordset()->Edit();
+        ordata.recordset()->Collect("quantity", 9);
+        ordata.recordset()->Update();
+        EXPECT_EQ(lines.Fields("quantity").text(), "9");
+        ordata.recordset()->Edit();
+        ordata.recordset()->Collect("quantity", 2);
+        ordata.recordset()->Update();
+    }
+    EXPECT_EQ(rawColumn(file.path(), "SELECT quantity FROM ordb ORDER BY rowid"),
+              QStringList({"1", "2", "1", "3", "1"}));
 }

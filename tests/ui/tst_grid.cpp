@@ -1,10 +1,12 @@
 #include <chrono>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include <QFont>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ui/Grid.h"
@@ -284,6 +286,61 @@ TEST(GridLayout, ADisplayGridShowsItsCaptionAndFirstRowInFull) {
 
     EXPECT_EQ(grid.horizontalHeader()->height(), grid.rowHeight(0));
     EXPECT_LE(grid.cellRect(1, 0).bottom(), grid.viewport()->height() - 1);
+}
+
+// Texts of every length and script stay what was set through refills (which
+// reuse the grid's storage), long texts and a change of columns.
+TEST_F(SearchGrid, TextsStayAsSetThroughRefillsLongTextsAndNewColumns) {
+    const QStringList samples = {"",
+                                 "SMIJ01",
+                                 QString::fromUtf8("J\xc3\x96RG \xf0\x9f\x98\x80"),
+                                 QString(40000, QLatin1Char('x')),
+                                 "O'NEIL",
+                                 QString(300, QChar(0x4e2d))};
+    std::map<std::pair<int, int>, QString> expected;
+    for (int refill = 0; refill < 40; ++refill) {
+        grid.setRows(2);
+        expected.clear();
+        const int rows = 50 + refill * 7;
+        for (int row = 1; row <= rows; ++row) {
+            if (row > 1) {
+                grid.setRows(grid.Rows() + 1);
+            }
+            grid.setRow(row);
+            for (int col = 1; col <= 4; ++col) {
+                const QString text =
+                    samples[(row * 5 + col + refill) % samples.size()] + QString::number(refill);
+                grid.setCol(col);
+                grid.setText(text);
+                expected[{row, col}] = text;
+            }
+        }
+    }
+    grid.setCols(3);
+    grid.setCols(6);
+    for (const auto& [cell, text] : expected) {
+        const QString wanted = cell.second < 3 ? text : QString();
+        ASSERT_EQ(grid.TextMatrix(cell.first, cell.second), wanted)
+            << "row " << cell.first << " column " << cell.second;
+    }
+    EXPECT_EQ(grid.TextMatrix(1, 5), "");
+}
+
+// A filled list repaints as a whole; a cell changed after that paint must still
+// reach the screen by itself.
+TEST_F(SearchGrid, ACellChangedAfterAPaintIsRepaintedByItself) {
+    showGrid();
+    grid.viewport()->repaint();
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    fill(3);
+    // Row 1 was on the screen; rows 2 and 3 came after it, and with them a repaint.
+    EXPECT_EQ(changed.count(), 4);
+    grid.viewport()->repaint();
+    grid.setRow(2);
+    grid.setCol(3);
+    grid.setText("changed");
+    ASSERT_EQ(changed.count(), 5);
+    EXPECT_EQ(changed[4][0].value<QModelIndex>(), shownCell(2, 3));
 }
 
 TEST(GridFill, FortyThousandRowsOneAtATimeStayQuick) {
