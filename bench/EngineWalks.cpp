@@ -38,9 +38,14 @@ Walks measure(Database& db, const QString& account) {
     }
     Walks w;
     std::int64_t read = 0;
+    // Each walk starts from an empty page cache, so that the shorter one is not
+    // read from memory while the longer one comes from the file.
+    const auto cold = [&] { db.execute("PRAGMA shrink_memory"); };
+    cold();
     w.alone = seconds(
         [&] { walk(*lines, criterion, [&] { read += lines->Fields("quantity").toInteger(); }); });
     int flip = 0;
+    cold();
     w.othersWrite = seconds([&] {
         walk(*lines, criterion, [&] {
             read += lines->Fields("quantity").toInteger();
@@ -49,6 +54,7 @@ Walks measure(Database& db, const QString& account) {
             other->Update();
         });
     });
+    cold();
     w.editEach = seconds([&] {
         walk(*lines, criterion, [&] {
             lines->Edit();
@@ -62,11 +68,36 @@ Walks measure(Database& db, const QString& account) {
 
 }  // namespace
 
-void benchFindWalks(const QString& bigFile, int fewLines, int manyLines) {
+Walks medianOf(const std::vector<Walks>& runs) {
+    Walks m;
+    m.lines = runs.front().lines;
+    std::vector<double> alone, others, edit;
+    for (const Walks& w : runs) {
+        alone.push_back(w.alone);
+        others.push_back(w.othersWrite);
+        edit.push_back(w.editEach);
+    }
+    m.alone = median(alone);
+    m.othersWrite = median(others);
+    m.editEach = median(edit);
+    return m;
+}
+
+void benchFindWalks(const QString& bigFile, int fewLines, int manyLines, int rounds) {
     const auto db = Database::open(bigFile, Database::Access::Exclusive);
-    const Walks few = measure(*db, heavyAccountNumber(0));
-    const Walks many = measure(*db, heavyAccountNumber(1));
-    printHeading(QStringLiteral("Find walks over one account's lines of ordb (s)"),
+    // The disk's flush after every write would swamp the engine's own cost, which is
+    // what grows with the lines; the AddNew figures below keep the flush.
+    db->execute("PRAGMA synchronous = OFF");
+    std::vector<Walks> fewRuns, manyRuns;
+    for (int i = 0; i < rounds; ++i) {
+        fewRuns.push_back(measure(*db, heavyAccountNumber(0)));
+        manyRuns.push_back(measure(*db, heavyAccountNumber(1)));
+    }
+    const Walks few = medianOf(fewRuns);
+    const Walks many = medianOf(manyRuns);
+    printHeading(QStringLiteral("Find walks over one account's lines of 1M (s, median of %1, "
+                                "no flush)")
+                     .arg(rounds),
                  QStringLiteral("%1 lines").arg(few.lines),
                  QStringLiteral("%1 lines").arg(many.lines));
     printRatio(QStringLiteral("FindFirst/FindNext, reading a field"), few.alone, many.alone);
@@ -97,7 +128,7 @@ void benchAddNew(const QString& bigFile, const QString& smallFile) {
     };
     const double small = addLines(smallFile);
     const double big = addLines(bigFile);
-    printHeading(QStringLiteral("AddNew/Update of one order line (ms each)"),
+    printHeading(QStringLiteral("AddNew/Update of one order line (ms each, flushed to disk)"),
                  QStringLiteral("small file"), QStringLiteral("1M lines"));
     printRatio(QStringLiteral("1,000 lines added, one at a time"), small, big, "ms");
 }

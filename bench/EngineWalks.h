@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Find walks over the lines of one account in a large ordb, alone and with a
-// write through a second recordset at each step, and AddNew/Update into a large
-// and a small table; prints each with its ratio.
-void benchFindWalks(const QString& bigFile, int fewLines, int manyLines);
+// Find walks over the lines of one account in a large ordb, alone, with a write
+// through a second recordset at each step and editing each line, and AddNew/Update
+// into a large and a small table; prints each with its ratio.
+void benchFindWalks(const QString& bigFile, int fewLines, int manyLines, int rounds);
 void benchAddNew(const QString& bigFile, const QString& smallFile);

@@ -23,6 +23,7 @@
 #include "bench/Measure.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
+#include "data/Database.h"
 #include "ui/Application.h"
 #include "ui/FormRegistry.h"
 #include "ui/TextBox.h"
@@ -112,6 +113,10 @@ int runChild(int argc, char** argv, const QStringList& args) {
     if (what == QLatin1String("startup")) {
         startProgram(args.value(1));
         ready(0);
+    }
+    if (what == QLatin1String("quickcheck")) {
+        const auto db = Database::open(args.value(1) + QStringLiteral("/olv.mdb"));
+        ready(seconds([&] { db->quickCheck(); }));
     }
     if (what == QLatin1String("search")) {
         customerSearch(args.value(1), args.value(2), args.value(3).toInt());

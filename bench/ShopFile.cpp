@@ -7,10 +7,11 @@
 
 #include "app/Module1.h"
 #include "data/Database.h"
-#include "data/Statement.h"
 #include "data/Transaction.h"
+#include "tools/OrderSchema.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleInventory.h"
+#include "tools/TableWriter.h"
 
 namespace {
 
@@ -174,55 +175,6 @@ private:
     std::map<QString, int> sequences_;
 };
 
-// Inserts rows into one table through a prepared statement, one value per field.
-class RowWriter {
-public:
-    RowWriter(Database& db, const QString& table, const QStringList& fields)
-        : insert_(db.handle(),
-                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, fields.join(u','),
-                           QStringList(fields.size(), QStringLiteral("?")).join(u','))) {}
-    void write(const std::vector<Value>& values) {
-        insert_.restart();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            insert_.bind(int(i) + 1, values[i]);
-        }
-        insert_.step();
-    }
-
-private:
-    Statement insert_;
-};
-
-const QStringList kCustomerFields = {"customer_number", "first_name", "last_name",
-                                     "address_1",       "ADDRESS_2",  "city",
-                                     "state",           "zip_code",   "PHONE_NUMBER"};
-const QStringList kLineFields = {"order_number",
-                                 "customer_number",
-                                 "first_name",
-                                 "last_name",
-                                 "address_1",
-                                 "ADDRESS_2",
-                                 "city",
-                                 "state",
-                                 "zip_code",
-                                 "item_number",
-                                 "short_description",
-                                 "location",
-                                 "quantity",
-                                 "unit_price",
-                                 "product_total",
-                                 "tax",
-                                 "SHIPPING",
-                                 "total_cost",
-                                 "PAYMENT_TYPE",
-                                 "CREDIT_CARD_NUMBER",
-                                 "EXPIRATION_DATE",
-                                 "AUTHORIZATION_NUMBER",
-                                 "confirmation_number",
-                                 "SHIP_DATE",
-                                 "status"};
-
 Customer heavyAccount(int i) {
     return {heavyAccountNumber(i),
             QStringLiteral("ACCOUNTS"),
@@ -242,7 +194,7 @@ std::vector<Value> customerValues(const Customer& c) {
 // The lines of one order, with its checkout fields as far as the order has come.
 class OrderWriter {
 public:
-    OrderWriter(Draw& draw, RowWriter& lines) : draw_(draw), lines_(lines) {}
+    OrderWriter(Draw& draw, TableWriter& lines) : draw_(draw), lines_(lines) {}
 
     void write(const Customer& c, int sequence, int lineCount) {
         const QString order =
@@ -284,7 +236,7 @@ public:
 
 private:
     Draw& draw_;
-    RowWriter& lines_;
+    TableWriter& lines_;
     const std::vector<SampleItem>& inventory_ = sampleInventory();
 };
 
@@ -304,7 +256,7 @@ void makeShopFolder(const QString& dir, const ShopSize& size) {
     Draw draw;
     Town_ town(draw);
     Transaction fill(*db);
-    RowWriter customerRows(*db, QStringLiteral("cidb"), kCustomerFields);
+    TableWriter customerRows(*db, QStringLiteral("cidb"), orderColumnNames(QStringLiteral("cidb")));
     std::vector<Customer> customers;
     customers.reserve(std::size_t(size.customers));
     for (int i = 0; i < size.customers; ++i) {
@@ -326,7 +278,7 @@ void makeShopFolder(const QString& dir, const ShopSize& size) {
             owner[std::size_t(k * stride + int(a))] = int(a);
         }
     }
-    RowWriter lineRows(*db, QStringLiteral("ordb"), kLineFields);
+    TableWriter lineRows(*db, QStringLiteral("ordb"), orderColumnNames(QStringLiteral("ordb")));
     OrderWriter orders(draw, lineRows);
     std::vector<int> ordersOf(customers.size(), 0);
     std::vector<int> heavyWritten(heavy.size(), 0);

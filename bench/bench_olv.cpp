@@ -6,6 +6,7 @@
 // It makes its files in a temporary folder (the same rows on every run), prints
 // each figure beside its yardstick with the ratio, and removes the folder. With
 // --keep the files are made in DIR, or taken from there when a run left them.
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -102,6 +103,10 @@ void benchProgram(const QString& demo, const QString& shop, const QString& big, 
         QStringLiteral("yardstick"), QStringLiteral("measured"));
     printRatio(QStringLiteral("olv on the demo file vs the bare Qt program"), s.bare, s.demo);
     printRatio(QStringLiteral("olv, 1M customers + 1M lines vs the demo file"), s.demo, s.big);
+    const ChildRun demoCheck = startChild({"quickcheck", demo});
+    const ChildRun bigCheck = startChild({"quickcheck", big});
+    std::printf("  of which SQLite's quick check of the file, alone: %.3f s and %.3f s\n",
+                demoCheck.reportedSeconds, bigCheck.reportedSeconds);
     printHeading(QStringLiteral("Peak memory at start-up (MiB)"), QStringLiteral("bare Qt"),
                  QStringLiteral("olv"));
     printRatio(QStringLiteral("olv on the demo file"), s.bareMiB, s.demoMiB, "MiB");
@@ -172,7 +177,8 @@ int main(int argc, char** argv) {
             benchProgram(demo, shop, big, options.rounds);
         }
         if (options.only.isEmpty() || options.only == QLatin1String("walks")) {
-            benchFindWalks(big + "/olv.mdb", options.fewLines, options.manyLines);
+            benchFindWalks(big + "/olv.mdb", options.fewLines, options.manyLines,
+                           std::min(options.rounds, 3));
             benchAddNew(big + "/olv.mdb", demo + "/olv.mdb");
         }
         return 0;

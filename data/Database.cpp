@@ -206,6 +206,28 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     return opened;
 }
 
+void Database::createFile(const QString& path, const QString& schemaSql) {
+    if (QFileInfo::exists(path)) {
+        throw DbError(QStringLiteral("%1 already exists").arg(path));
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) {
+        throw DbError(
+            QStringLiteral("%1: %2").arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
+                                                  : QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+    try {
+        executeSql(db.get(), schemaSql);
+    } catch (const DbError& e) {
+        db.reset();
+        QFile::remove(path);
+        throw DbError(QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+}
+
 Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Database::~Database() {

@@ -24,6 +24,11 @@ public:
     // go; asking for it on a connection already held shared takes it then.
     static std::shared_ptr<Database> open(const QString& path, Access access = Access::Shared);
 
+    // Makes a new database file at path holding the tables of schemaSql, for the
+    // tools and tests that deliver files; the program itself never makes one.
+    // Throws DbError naming the file; a file already there is refused untouched.
+    static void createFile(const QString& path, const QString& schemaSql);
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

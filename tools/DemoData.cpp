@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/Module1.h"
+#include "tools/OrderSchema.h"
 
 namespace {
 
@@ -108,10 +109,7 @@ const SampleItem& itemNumbered(const std::vector<SampleItem>& inventory, int num
 }
 
 TableRows customerRows() {
-    TableRows rows{QStringLiteral("cidb"),
-                   {"customer_number", "first_name", "last_name", "address_1", "ADDRESS_2", "city",
-                    "state", "zip_code", "PHONE_NUMBER"},
-                   {}};
+    TableRows rows{QStringLiteral("cidb"), orderColumnNames(QStringLiteral("cidb")), {}};
     const QStringList numbers = customerNumbers();
     for (std::size_t i = 0; i < customers().size(); ++i) {
         const DemoCustomer& c = customers()[i];
@@ -122,33 +120,7 @@ TableRows customerRows() {
 }
 
 TableRows orderRows(const std::vector<SampleItem>& inventory) {
-    TableRows rows{QStringLiteral("ordb"),
-                   {"order_number",
-                    "customer_number",
-                    "first_name",
-                    "last_name",
-                    "address_1",
-                    "ADDRESS_2",
-                    "city",
-                    "state",
-                    "zip_code",
-                    "item_number",
-                    "short_description",
-                    "location",
-                    "quantity",
-                    "unit_price",
-                    "product_total",
-                    "tax",
-                    "SHIPPING",
-                    "total_cost",
-                    "PAYMENT_TYPE",
-                    "CREDIT_CARD_NUMBER",
-                    "EXPIRATION_DATE",
-                    "AUTHORIZATION_NUMBER",
-                    "confirmation_number",
-                    "SHIP_DATE",
-                    "status"},
-                   {}};
+    TableRows rows{QStringLiteral("ordb"), orderColumnNames(QStringLiteral("ordb")), {}};
     const QStringList numbers = customerNumbers();
     QStringList orderNumbers;
     for (const DemoOrder& order : orders()) {
@@ -170,30 +142,29 @@ TableRows orderRows(const std::vector<SampleItem>& inventory) {
 
         for (const DemoLine& line : order.lines) {
             const SampleItem& item = itemNumbered(inventory, line.itemNumber);
-            QVariantList row{orderNumber,
-                             customerNumber,
-                             c.firstName,
-                             c.lastName,
-                             c.address1,
-                             c.address2,
-                             c.city,
-                             c.state,
-                             c.zipCode,
-                             item.number,
-                             item.shortDescription,
-                             item.location,
-                             line.quantity,
-                             item.unitPrice(),
-                             lineTotal(item, line.quantity)};
+            std::vector<Value> row{orderNumber,
+                                   customerNumber,
+                                   c.firstName,
+                                   c.lastName,
+                                   c.address1,
+                                   c.address2,
+                                   c.city,
+                                   c.state,
+                                   c.zipCode,
+                                   item.number,
+                                   item.shortDescription,
+                                   item.location,
+                                   line.quantity,
+                                   item.unitPrice(),
+                                   lineTotal(item, line.quantity)};
             if (order.payment) {
                 const DemoPayment& p = *order.payment;
-                row << totals.tax << totals.shipping << totals.total << p.type << p.cardLastFour
-                    << p.expirationDate << kNotSet << p.confirmationNumber << kNotSet << p.status;
+                row.insert(row.end(),
+                           {totals.tax, totals.shipping, totals.total, p.type, p.cardLastFour,
+                            p.expirationDate, kNotSet, p.confirmationNumber, kNotSet, p.status});
             } else {
-                for (int field = 16; field <= 24; ++field) {
-                    row << kNotSet;
-                }
-                row << QVariant();
+                row.insert(row.end(), 9, Value(kNotSet));  // tax to SHIP_DATE
+                row.emplace_back();                        // no status yet
             }
             rows.rows.push_back(row);
         }

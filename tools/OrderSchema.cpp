@@ -1,70 +1,107 @@
 #include "tools/OrderSchema.h"
 
-#include <memory>
 #include <stdexcept>
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
+#include "data/Database.h"
+#include "data/DbError.h"
+
+namespace {
+
+constexpr const char* kText = "TEXT COLLATE NOCASE";
+
+}  // namespace
+
+const std::vector<OrderTable>& orderTables() {
+    // clang-format off
+    static const std::vector<OrderTable> tables = {
+        {"cidb", {
+            {"customer_number", "TEXT COLLATE NOCASE NOT NULL UNIQUE"},
+            {"first_name", kText},
+            {"last_name", kText},
+            {"address_1", kText},
+            {"ADDRESS_2", kText},
+            {"city", kText},
+            {"state", kText},
+            {"zip_code", kText},
+            {"PHONE_NUMBER", kText},
+        }},
+        {"indb", {
+            {"item_number", "INTEGER PRIMARY KEY"},
+            {"short_description", kText},
+            {"long_description", kText},
+            {"unit_price", "REAL"},
+            {"number_in_stock", "INTEGER"},
+            {"location", kText},
+            {"image_file_name", kText},
+        }},
+        {"ordb", {
+            {"order_number", kText},
+            {"customer_number", kText},
+            {"first_name", kText},
+            {"last_name", kText},
+            {"address_1", kText},
+            {"ADDRESS_2", kText},
+            {"city", kText},
+            {"state", kText},
+            {"zip_code", kText},
+            {"item_number", "INTEGER"},
+            {"short_description", kText},
+            {"location", kText},
+            {"quantity", "INTEGER"},
+            {"unit_price", "REAL"},
+            {"product_total", kText},
+            {"tax", kText},
+            {"SHIPPING", kText},
+            {"total_cost", kText},
+            {"PAYMENT_TYPE", kText},
+            {"CREDIT_CARD_NUMBER", kText},
+            {"EXPIRATION_DATE", kText},
+            {"AUTHORIZATION_NUMBER", "INTEGER"},
+            {"confirmation_number", "INTEGER"},
+            {"SHIP_DATE", kText},
+            {"status", "CHAR(10) COLLATE NOCASE"},
+        }},
+    };
+    // clang-format on
+    return tables;
+}
+
+QStringList orderColumnNames(const QString& table) {
+    for (const OrderTable& t : orderTables()) {
+        if (table.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) {
+            QStringList names;
+            for (const OrderColumn& c : t.columns) {
+                names << QLatin1String(c.name);
+            }
+            return names;
+        }
+    }
+    throw std::logic_error("olv.mdb has no table " + table.toStdString());
+}
 
 QString orderSchemaSql() {
-    return QStringLiteral(R"sql(
-CREATE TABLE cidb (
-    customer_number TEXT COLLATE NOCASE NOT NULL UNIQUE,
-    first_name      TEXT COLLATE NOCASE,
-    last_name       TEXT COLLATE NOCASE,
-    address_1       TEXT COLLATE NOCASE,
-    ADDRESS_2       TEXT COLLATE NOCASE,
-    city            TEXT COLLATE NOCASE,
-    state           TEXT COLLATE NOCASE,
-    zip_code        TEXT COLLATE NOCASE,
-    PHONE_NUMBER    TEXT COLLATE NOCASE
-);
-CREATE TABLE indb (
-    item_number       INTEGER PRIMARY KEY,
-    short_description TEXT COLLATE NOCASE,
-    long_description  TEXT COLLATE NOCASE,
-    unit_price        REAL,
-    number_in_stock   INTEGER,
-    location          TEXT COLLATE NOCASE,
-    image_file_name   TEXT COLLATE NOCASE
-);
-CREATE TABLE ordb (
-    order_number         TEXT COLLATE NOCASE,
-    customer_number      TEXT COLLATE NOCASE,
-    first_name           TEXT COLLATE NOCASE,
-    last_name            TEXT COLLATE NOCASE,
-    address_1            TEXT COLLATE NOCASE,
-    ADDRESS_2            TEXT COLLATE NOCASE,
-    city                 TEXT COLLATE NOCASE,
-    state                TEXT COLLATE NOCASE,
-    zip_code             TEXT COLLATE NOCASE,
-    item_number          INTEGER,
-    short_description    TEXT COLLATE NOCASE,
-    location             TEXT COLLATE NOCASE,
-    quantity             INTEGER,
-    unit_price           REAL,
-    product_total        TEXT COLLATE NOCASE,
-    tax                  TEXT COLLATE NOCASE,
-    SHIPPING             TEXT COLLATE NOCASE,
-    total_cost           TEXT COLLATE NOCASE,
-    PAYMENT_TYPE         TEXT COLLATE NOCASE,
-    CREDIT_CARD_NUMBER   TEXT COLLATE NOCASE,
-    EXPIRATION_DATE      TEXT COLLATE NOCASE,
-    AUTHORIZATION_NUMBER INTEGER,
-    confirmation_number  INTEGER,
-    SHIP_DATE            TEXT COLLATE NOCASE,
-    status               CHAR(10) COLLATE NOCASE
-);
-CREATE INDEX ordb_order_number ON ordb (order_number);
-CREATE INDEX ordb_customer_number ON ordb (customer_number);
-)sql");
+    QString sql;
+    for (const OrderTable& t : orderTables()) {
+        QStringList columns;
+        for (const OrderColumn& c : t.columns) {
+            columns
+                << QStringLiteral("    %1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
+        }
+        sql += QStringLiteral("CREATE TABLE %1 (\n%2\n);\n")
+                   .arg(QLatin1String(t.name), columns.join(QStringLiteral(",\n")));
+    }
+    // The order forms find an order's lines and a customer's orders by these.
+    sql += QStringLiteral(
+        "CREATE INDEX ordb_order_number ON ordb (order_number);\n"
+        "CREATE INDEX ordb_customer_number ON ordb (customer_number);\n");
+    return sql;
 }
 
 void createOrderDatabaseFile(const QString& path, bool overwrite) {
-    QFileInfo info(path);
-    if (info.exists()) {
+    if (QFileInfo::exists(path)) {
         if (!overwrite) {
             throw std::runtime_error(QStringLiteral("%1 already exists; use --force to replace it")
                                          .arg(path)
@@ -75,20 +112,9 @@ void createOrderDatabaseFile(const QString& path, bool overwrite) {
                 QStringLiteral("%1: cannot remove the old file").arg(path).toStdString());
         }
     }
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
-    if (rc != SQLITE_OK) {
-        throw std::runtime_error(QStringLiteral("%1: %2")
-                                     .arg(path, QString::fromUtf8(sqlite3_errstr(rc)))
-                                     .toStdString());
-    }
-    char* error = nullptr;
-    if (sqlite3_exec(db.get(), orderSchemaSql().toUtf8().constData(), nullptr, nullptr, &error) !=
-        SQLITE_OK) {
-        const QString reason = QString::fromUtf8(error);
-        sqlite3_free(error);
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString());
+    try {
+        Database::createFile(path, orderSchemaSql());
+    } catch (const DbError& e) {
+        throw std::runtime_error(e.message().toStdString());
     }
 }

@@ -1,9 +1,31 @@
 #pragma once
 
-#include <QString>
+#include <vector>
 
-// The tables and indexes of olv.mdb. Text columns ignore case in = and ORDER BY;
-// status is fixed-width ten (the engine pads what it writes there).
+#include <QString>
+#include <QStringList>
+
+// One column of a table of olv.mdb: its name as the forms spell it, and its type.
+struct OrderColumn {
+    const char* name;
+    const char* type;
+};
+
+struct OrderTable {
+    const char* name;
+    std::vector<OrderColumn> columns;
+};
+
+// The tables of olv.mdb and their columns in order; ordb's in the order the order
+// forms set them. Text columns ignore case in = and ORDER BY; status is fixed-width
+// ten (the engine pads what it writes there). The one description that the tool,
+// the demonstration rows, the benchmarks and the tests read.
+const std::vector<OrderTable>& orderTables();
+
+// The column names of one table in order; throws std::logic_error for another name.
+QStringList orderColumnNames(const QString& table);
+
+// The tables and indexes as SQL.
 QString orderSchemaSql();
 
 // Creates a new, empty order database at path (the tables, no rows). Refuses to

@@ -4,12 +4,13 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+
+#include "data/Value.h"
 
 // Rows to be written into one table: each row holds one value per field, in the
-// order of fields. A null QVariant is written as no value.
+// order of fields. A null Value is written as no value.
 struct TableRows {
     QString table;
     QStringList fields;
-    std::vector<QVariantList> rows;
+    std::vector<std::vector<Value>> rows;
 };
