@@ -59,6 +59,9 @@ void checkFile(const QString& path) {
     }
 }
 
+// 32 MiB: all of a shop's file, so that each page comes from the disk once.
+const QString kCacheSize = QStringLiteral("PRAGMA cache_size = -32768");
+
 QString damaged(const QString& finding) {
     return QStringLiteral("the file is damaged (%1); it was left as it is").arg(finding);
 }
@@ -132,15 +135,15 @@ Connection connect(const QString& path) {
 // Set here, not left to how SQLite was built:
 // - synchronous FULL: a record is on the disk before Update returns, so a power
 //   cut loses nothing the clerk saw stored;
-// - an 8 MiB page cache holds a shop's indexes and the pages an order touches; the
-//   operating system's cache serves the rest of the file;
+// - a page cache that holds a shop's whole file (tens of MiB); pages are only
+//   taken as they are read, and the operating system's cache serves a larger file;
 // - no memory map: reads go through the cache, so a failing disk or a file cut
 //   short gives an error instead of a signal that ends the program, and the file's
 //   pages do not count as the program's memory.
 void configure(sqlite3* db, const QString& path) {
     try {
-        executeSql(db, QStringLiteral("PRAGMA synchronous = FULL; PRAGMA cache_size = -8192; "
-                                      "PRAGMA mmap_size = 0"));
+        executeSql(db, QStringLiteral("PRAGMA synchronous = FULL; PRAGMA mmap_size = 0"));
+        executeSql(db, kCacheSize);
     } catch (const DbError& e) {
         cannotOpen(path, e.message());
     }
@@ -337,6 +340,9 @@ void Database::requireWritable() const {
 void Database::quickCheck() {
     QStringList findings;
     try {
+        // The check reads every page once: through a small cache, so that it does
+        // not fill the program's own with pages nobody asked for.
+        executeSql(handle(), QStringLiteral("PRAGMA cache_size = -1024"));
         Statement check(handle(), QStringLiteral("PRAGMA quick_check(3)"));
         while (check.step()) {
             findings << check.column(0).text();
@@ -344,6 +350,7 @@ void Database::quickCheck() {
     } catch (const DbError& e) {
         findings = QStringList{e.message()};
     }
+    executeSql(handle(), kCacheSize);
     if (findings != QStringList{QStringLiteral("ok")}) {
         cannotOpen(impl_->path, damaged(findings.join(QLatin1String("; "))));
     }

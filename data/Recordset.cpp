@@ -135,6 +135,7 @@ struct Recordset::Impl {
     std::optional<Statement> rowQuery;
     std::int64_t rowQueryNext = 0;  // the place whose row it gives next
     std::int64_t rowQueryChanges = 0;
+    std::int64_t tableRows = -1;  // counted on first need
     std::vector<CachedRow> rows;  // by place, ascending
 
     std::list<ConditionMatches> finds;  // the most recently used first
@@ -181,6 +182,7 @@ struct Recordset::Impl {
     CachedRow* cachedRow(std::int64_t at);
     void readRowsFrom(std::int64_t at);
     bool readRowsInOrder(std::int64_t at);
+    bool mostOfTable();
     void refresh(CachedRow& row);
     Value fitted(const Field& field, const Value& value) const;
 
@@ -542,15 +544,26 @@ void Recordset::Impl::readRowsFrom(std::int64_t at) {
     }
 }
 
+// Whether the records are most of the table's rows: only then does running the
+// source's query again cost little more than reading its rows by key.
+bool Recordset::Impl::mostOfTable() {
+    if (tableRows < 0) {
+        Statement count(handle(), QStringLiteral("SELECT count(*) FROM %1").arg(quotedTable()));
+        tableRows = count.step() ? count.columnInteger(0) : 0;
+        count.restart();
+    }
+    return keys.size() * 2 >= tableRows;
+}
+
 // Worth it for a long list whose keys have all come, read from its first record
-// on. Any write, or a row that is not the next key's, ends it; the batches by key
-// take over from there.
+// on, that holds most of the table. Any write, or a row that is not the next key's, ends it; the
+// batches by key take over from there.
 bool Recordset::Impl::readRowsInOrder(std::int64_t at) {
     if (rowQuery && (rowQueryNext != at || db->changes() != rowQueryChanges)) {
         rowQuery.reset();
     }
     if (!rowQuery) {
-        if (keyQuery || keys.size() < 4 * kBatch || at != keys.liveFrom(0)) {
+        if (keyQuery || keys.size() < 4 * kBatch || at != keys.liveFrom(0) || !mostOfTable()) {
             return false;
         }
         rowQuery.emplace(handle(), rowQueryText);

@@ -12,7 +12,9 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
+#include "data/Statement.h"
 #include "tests/data/OrderFile.h"
+#include "tests/support/FileDamage.h"
 #include "tools/OrderSchema.h"
 
 namespace {
@@ -158,4 +160,47 @@ TEST(Database, FileHeldByASecondProgramIsInUseAtOnce) {
     }
     const auto db = file.open();
     EXPECT_EQ(db->OpenRecordset("cidb")->RecordCount(), 4);
+}
+
+namespace {
+
+QString pragma(Database& db, const char* name) {
+    Statement query(db.handle(), QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+    return query.step() ? query.column(0).text() : QString();
+}
+
+}  // namespace
+
+// Durability must not depend on how SQLite was built, and the hold on the file
+// needs the rollback journal, also for a file another tool left in WAL mode.
+TEST(Database, HeldFileIsFlushedOnEveryCommitAndKeepsTheRollbackJournal) {
+    OrderFile file;
+    file.open(Database::Access::Shared)->execute("PRAGMA journal_mode = WAL");
+    const auto db = file.open(Database::Access::Exclusive);
+    EXPECT_EQ(pragma(*db, "synchronous"), "2");  // FULL
+    EXPECT_EQ(pragma(*db, "journal_mode"), "delete");
+    EXPECT_EQ(pragma(*db, "mmap_size"), "0");
+    SecondProgram second(file.path(), "shared");
+    EXPECT_TRUE(second.answer().contains("in use"));
+}
+
+TEST(Database, QuickCheckRefusesADamagedFileAndLeavesItAsItWas) {
+    OrderFile whole;
+    EXPECT_NO_THROW(whole.open()->quickCheck());
+
+    OrderFile damaged;
+    damaged.open()->execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+        "INSERT INTO ordb (order_number, last_name) SELECT 'BULK01-01', printf('NAME %d', i) "
+        "FROM n");
+    damageTablePages(damaged.path());
+    const QByteArray bytes = damaged.bytes();
+    try {
+        damaged.open()->quickCheck();
+        ADD_FAILURE() << "a damaged file passed the check";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(damaged.path())) << e.what();
+        EXPECT_TRUE(e.message().contains("damaged")) << e.what();
+    }
+    EXPECT_EQ(damaged.bytes(), bytes);
 }
