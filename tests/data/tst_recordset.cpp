@@ -406,6 +406,13 @@ TEST(Recordset, UnusableRecordSourcesAreErrors) {
         {"SELECT * from nodb", "no table nodb"},
         {"SELECT city, nofield from cidb", "no field nofield"},
         {"SELECT * from cidb, ordb", "one table"},
+        // a table named twice over leaves the rows' keys ambiguous
+        {"SELECT * FROM cidb p, ordb", "one table"},
+        {"SELECT * FROM cidb AS p JOIN ordb ON p.customer_number = ordb.customer_number",
+         "one table"},
+        {"SELECT * from cidb LEFT OUTER JOIN ordb USING (customer_number)", "one table"},
+        {"SELECT * from cidb c where c.city = 'BOSTON'", "another name (c)"},
+        {"SELECT p.* FROM cidb AS p ORDER BY p.customer_number", "another name (p)"},
         {"SELECT count(*) from cidb", "only fields"},
         {"SELECT * from cidb where last_name LIKE '[a'", "[ without ]"},
         {"SELECT * from cidb where", "incomplete input"},
@@ -422,34 +429,12 @@ TEST(Recordset, UnusableRecordSourcesAreErrors) {
     }
 }
 
-// A table named twice over (an alias, a join) leaves the rows' keys ambiguous.
-TEST(Recordset, AliasesAndJoinsAreRefusedAsSuch) {
+// The table's own name in front of a field is no alias.
+TEST(Recordset, FieldsNamedWithTheirTableAreNoAlias) {
     OrderFile file;
-    const auto db = file.open();
-    const struct {
-        const char* source;
-        const char* reason;
-    } cases[] = {
-        {"SELECT * FROM cidb p, ordb", "one table"},
-        {"SELECT * FROM cidb AS p JOIN ordb ON p.customer_number = ordb.customer_number",
-         "one table"},
-        {"SELECT * from cidb LEFT OUTER JOIN ordb USING (customer_number)", "one table"},
-        {"SELECT * from cidb c where c.city = 'BOSTON'", "another name (c)"},
-        {"SELECT p.* FROM cidb AS p ORDER BY p.customer_number", "another name (p)"},
-    };
-    for (const auto& c : cases) {
-        try {
-            db->OpenRecordset(c.source);
-            ADD_FAILURE() << "no error for " << c.source;
-        } catch (const DbError& e) {
-            EXPECT_TRUE(e.message().contains(c.reason)) << e.what();
-        }
-    }
-    // The table's own name in front of a field is no alias.
-    EXPECT_EQ(db->OpenRecordset("SELECT cidb.city from cidb where cidb.city = 'CORK'")
-                  ->Fields("city")
-                  .text(),
-              "CORK");
+    const auto rs =
+        file.open()->OpenRecordset("SELECT cidb.city from cidb where cidb.city = 'CORK'");
+    EXPECT_EQ(rs->Fields("city").text(), "CORK");
 }
 
 TEST(Recordset, ReadOnlyDataControlRefusesWrites) {
