@@ -14,6 +14,7 @@
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
+#include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
 #include "ui/Label.h"
@@ -167,15 +168,14 @@ void PlaceOrder::Form_Load() {
     try {
         MyLoad();
     } catch (const DbError& error) {
-        leaveWithout(totalsNotStored(error.message()), kPlaceOrderTitle);
+        leaveWithout(engineFailureText(totalsNotStored(), error), kPlaceOrderTitle);
     } catch (const Module1::MoneyError& error) {
-        leaveWithout(totalsNotStored(error.message()), kPlaceOrderTitle);
+        leaveWithout(totalsNotStored() + QStringLiteral(": ") + error.message(), kPlaceOrderTitle);
     }
 }
 
-QString PlaceOrder::totalsNotStored(const QString& reason) const {
-    return QStringLiteral("The totals of order %1 were not stored: %2")
-        .arg(tf_order_number->Text(), reason);
+QString PlaceOrder::totalsNotStored() const {
+    return QStringLiteral("The totals of order %1 were not stored").arg(tf_order_number->Text());
 }
 
 void PlaceOrder::Form_Unload() {
@@ -470,8 +470,9 @@ void PlaceOrder::pb_thank_you_Click() {
     try {
         storePayment(criterion);
     } catch (const DbError& error) {
-        services().MsgBox(QStringLiteral("The payment of order %1 was not stored: %2")
-                              .arg(tf_order_number->Text(), error.message()),
+        services().MsgBox(engineFailureText(QStringLiteral("The payment of order %1 was not stored")
+                                                .arg(tf_order_number->Text()),
+                                            error),
                           MB_ICONERROR, kPlaceOrderTitle);
         return;
     }

@@ -91,7 +91,7 @@ private:
     void storeTotals(const QString& criterion);
     void storePayment(const QString& criterion);
     void leaveWithout(const QString& message, const QString& title);
-    QString totalsNotStored(const QString& reason) const;
+    QString totalsNotStored() const;
     void setCell(int col, const QString& text);
     void recognisePaymentType();
     bool isAmex() const;

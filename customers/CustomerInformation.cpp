@@ -8,13 +8,13 @@
 #include <QLocale>
 
 #include "customers/CustomerSearch.h"
-#include "customers/EngineReason.h"
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/Characters.h"
+#include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Label.h"
@@ -293,12 +293,11 @@ std::optional<CustomerInformation::Refusal> CustomerInformation::storeCustomer(b
             customers->CancelUpdate();
         }
         return Refusal{
-            QStringLiteral("The customer was not stored: %1.").arg(plainReason(error)) +
-                kLineBreak +
+            engineFailureText(
+                QStringLiteral("The customer was not stored"), error,
                 QStringLiteral("Nothing was written, and the form keeps what you typed: press "
                                "%1 again once that is put right.")
-                    .arg(plainCaption(pb_update->Caption())) +
-                kLineBreak + kLineBreak + QStringLiteral("Database engine: ") + error.message(),
+                    .arg(plainCaption(pb_update->Caption()))),
             MB_ICONERROR};
     }
 }

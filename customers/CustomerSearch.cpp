@@ -6,12 +6,12 @@
 #include <QStringList>
 
 #include "customers/CustomerInformation.h"
-#include "customers/EngineReason.h"
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/LikePattern.h"
 #include "data/Recordset.h"
 #include "ui/Button.h"
+#include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
 #include "ui/MainForm.h"
@@ -121,8 +121,7 @@ void CustomerSearch::MyLoad() {
     } catch (const DbError& error) {
         // The file could not be read: that is not the same as no customer matching.
         services().MsgBox(
-            QStringLiteral("The customers could not be searched: %1.").arg(plainReason(error)) +
-                QStringLiteral("\r\n\r\nDatabase engine: ") + error.message(),
+            engineFailureText(QStringLiteral("The customers could not be searched"), error),
             MB_ICONERROR, kSearchFailure);
         Unload();
         return;

@@ -173,7 +173,7 @@ struct Database::Impl {
         try {
             executeSql(db.get(), sql);
         } catch (const DbError& e) {
-            throw DbError(QStringLiteral("%1: %2").arg(path, e.message()));
+            throw DbError(QStringLiteral("%1: %2").arg(path, e.message()), e.code());
         }
     }
     bool sqliteInTransaction() const { return sqlite3_get_autocommit(db.get()) == 0; }
@@ -227,7 +227,7 @@ void Database::createFile(const QString& path, const QString& schemaSql) {
     } catch (const DbError& e) {
         db.reset();
         QFile::remove(path);
-        throw DbError(QStringLiteral("%1: %2").arg(path, e.message()));
+        throw DbError(QStringLiteral("%1: %2").arg(path, e.message()), e.code());
     }
 }
 
@@ -253,7 +253,7 @@ void Database::execute(const QString& sql) {
     try {
         executeSql(handle(), sql);
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("%1: %2").arg(impl_->path, e.message()));
+        throw DbError(QStringLiteral("%1: %2").arg(impl_->path, e.message()), e.code());
     }
 }
 

@@ -155,7 +155,8 @@ struct Recordset::Impl {
     void requireWritable(const char* operation) const;
     QString quotedTable() const { return quoteIdentifier(table); }
     [[noreturn]] void sourceError(const DbError& e) const {
-        throw DbError(QStringLiteral("Record source \"%1\": %2").arg(source, e.message()));
+        throw DbError(QStringLiteral("Record source \"%1\": %2").arg(source, e.message()),
+                      e.code());
     }
 
     void open(const SourceQuery& query);
@@ -716,7 +717,8 @@ void Recordset::Impl::find(const QString& condition, std::int64_t from) {
             }
         }
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("Invalid condition \"%1\": %2").arg(condition, e.message()));
+        throw DbError(QStringLiteral("Invalid condition \"%1\": %2").arg(condition, e.message()),
+                      e.code());
     }
 }
 
@@ -741,7 +743,8 @@ Value Recordset::Impl::fitted(const Field& field, const Value& value) const {
         throw DbError(QStringLiteral("\"%1\" is too long for the field %2, which holds %3 "
                                      "characters")
                           .arg(text, field.name)
-                          .arg(field.width));
+                          .arg(field.width),
+                      SQLITE_TOOBIG);
     }
     return Value(text + QString(field.width - length, QLatin1Char(' ')));
 }

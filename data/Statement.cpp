@@ -10,6 +10,10 @@ QString reason(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+DbError refusal(sqlite3* db) {
+    return DbError(reason(db), sqlite3_extended_errcode(db));
+}
+
 bool onlyBlanks(const char* text) {
     for (; *text != '\0'; ++text) {
         if (!QChar::isSpace(static_cast<unsigned char>(*text)) && *text != ';') {
@@ -32,7 +36,7 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
     const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail);
     stmt_.reset(raw);
     if (rc != SQLITE_OK) {
-        throw DbError(reason(db));
+        throw refusal(db);
     }
     if (!stmt_) {
         throw DbError(QStringLiteral("empty statement"));
@@ -67,13 +71,13 @@ void Statement::bind(int index, const Value& value) {
         }
     }
     if (rc != SQLITE_OK) {
-        throw DbError(reason(db_));
+        throw refusal(db_);
     }
 }
 
 void Statement::bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(stmt_.get(), index, value) != SQLITE_OK) {
-        throw DbError(reason(db_));
+        throw refusal(db_);
     }
 }
 
@@ -92,11 +96,12 @@ bool Statement::step() {
     }
     // The message belongs to this step until the reset; take it first.
     const QString message = reason(db_);
+    const int code = sqlite3_extended_errcode(db_);
     sqlite3_reset(stmt_.get());
     if (rc == SQLITE_DONE) {
         return false;
     }
-    throw DbError(message);
+    throw DbError(message, code);
 }
 
 int Statement::columnCount() const {
@@ -128,7 +133,7 @@ void executeSql(sqlite3* db, const QString& sql) {
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : reason(db);
         sqlite3_free(error);
-        throw DbError(message);
+        throw DbError(message, sqlite3_extended_errcode(db));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "fulfilment/OrderLines.h"
 #include "fulfilment/OrderSearch.h"
 #include "ui/Button.h"
+#include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Grid.h"
@@ -108,8 +109,8 @@ void ShipOrder::pb_ship_it_Click() {
         }
         shipping.commit();
     } catch (const DbError& error) {
-        services().MsgBox(QStringLiteral("Order %1 was not shipped; no line was changed.\r\n%2")
-                              .arg(number, error.message()),
+        services().MsgBox(engineFailureText(QStringLiteral("Order %1 was not shipped").arg(number),
+                                            error, QStringLiteral("No line was changed.")),
                           MB_ICONERROR, QStringLiteral("Ship Failure"));
         return;
     }

@@ -18,6 +18,7 @@
 #include "data/Transaction.h"
 #include "ordering/ItemSearch.h"
 #include "ui/Button.h"
+#include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Label.h"
@@ -343,7 +344,7 @@ bool OrderItem::storeItemLine() {
         lines.Update();
     } catch (const DbError& error) {
         lines.CancelUpdate();
-        refuse(QStringLiteral("The item line was not stored: %1").arg(error.message()),
+        refuse(engineFailureText(QStringLiteral("The item line was not stored"), error),
                MB_ICONERROR);
         return false;
     }
@@ -396,7 +397,7 @@ bool OrderItem::deleteOrderLines() {
         }
         allLines.commit();
     } catch (const DbError& error) {
-        refuse(QStringLiteral("Order %1 was not cancelled: %2").arg(number, error.message()),
+        refuse(engineFailureText(QStringLiteral("Order %1 was not cancelled").arg(number), error),
                MB_ICONERROR);
         return false;
     }

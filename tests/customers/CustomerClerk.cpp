@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QTest>
 
 #include "customers/CustomerInformation.h"
@@ -11,7 +10,6 @@
 #include "data/Database.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
-#include "data/Statement.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
@@ -120,25 +118,4 @@ QStringList gridColumn(const Grid& grid, int col) {
         texts << grid.TextMatrix(row, col);
     }
     return texts;
-}
-
-void damageTable(const char* table) {
-    const auto db = Database::open("olv.mdb");
-    Statement root(db->handle(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
-                                                "name = %1")
-                                     .arg(quoteText(QLatin1String(table))));
-    ASSERT_TRUE(root.step());
-    const std::int64_t page = root.columnInteger(0);
-    root.restart();
-    Statement size(db->handle(), QStringLiteral("PRAGMA page_size"));
-    ASSERT_TRUE(size.step());
-    const std::int64_t pageSize = size.columnInteger(0);
-    size.restart();
-
-    QFile file(db->path());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek((page - 1) * pageSize));
-    file.write(QByteArray(pageSize, '\xff'));
-    file.close();
-    db->execute(QStringLiteral("PRAGMA shrink_memory"));
 }

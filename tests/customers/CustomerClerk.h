@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "tests/app/StartedProgram.h"
+#include "tests/support/DatabaseFile.h"
 #include "tests/support/Printing.h"
 
 class CustomerInformation;
@@ -52,9 +53,6 @@ std::map<QString, QStringList> storedCustomers();
 // Stores bare customers (a number and a name) straight into the file.
 void storeCustomers(const QStringList& numbers, const QString& first = QStringLiteral("TEST"),
                     const QString& last = QStringLiteral("CUSTOMER"));
-// Overwrites the first page of a table's records in the file the program holds open and
-// drops the program's cached pages, as a disk fault in the middle of a session would.
-void damageTable(const char* table);
 // The column of a grid's rows below the caption row.
 QStringList gridColumn(const Grid& grid, int col);
 
