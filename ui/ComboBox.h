@@ -2,25 +2,22 @@
 
 #include <QComboBox>
 
-#include "ui/Control.h"
+#include "ui/TextControl.h"
 
 // A combo box with editable text and a drop-down list. Change runs once per
-// edit of the text (typed, chosen or assigned; none for the same text), Click on
-// a choice from the list, KeyPress before the key reaches the text.
-class ComboBox : public QComboBox, public Control {
+// edit of the text (typed, chosen or assigned) as TextControl says, Click on a
+// choice from the list, KeyPress before the key reaches the text.
+class ComboBox : public QComboBox, public TextControl {
     Q_OBJECT
 public:
     explicit ComboBox(QWidget* parent = nullptr);
 
-    QString Text() const { return currentText(); }
-    void setText(const QString& text);
+    void setText(const QString& text) { assign(text); }
 
     // Adds to the list; the text stays as it is.
     void AddItem(const QString& item);
     QString List(int index) const { return itemText(index); }
     int ListCount() const { return count(); }
-
-    void setDesignCaption(const QString& caption) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -28,8 +25,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void textEditedInBox();
-
-    bool assigning_ = false;
-    QString last_;
+    QString widgetText() const override { return currentText(); }
+    void writeWidgetText(const QString& text) override { setEditText(text); }
 };

@@ -114,7 +114,7 @@ QSize Form::frameSize() const {
         const QMargins margins = subWindow_->contentsMargins();
         return {margins.left() + margins.right(), margins.top() + margins.bottom()};
     }
-    return frameGeometry().size() - geometry().size();
+    return borderOf(*this);
 }
 
 void Form::setOuterSize(QSize outer) {
@@ -134,48 +134,6 @@ void Form::setCaption(const QString& caption) {
     if (subWindow_) {
         subWindow_->setWindowTitle(caption);
     }
-}
-
-int Form::Left() const {
-    const QWidget& window = outerWindow();
-    return left_.read(subWindow_ ? window.x() : window.frameGeometry().x(), twips::fromPixelsX);
-}
-
-void Form::setLeft(int twips) {
-    QWidget& window = outerWindow();
-    const int x = twips::toPixelsX(twips);
-    window.move(x, subWindow_ ? window.y() : window.frameGeometry().y());
-    left_.set(twips, subWindow_ ? window.x() : window.frameGeometry().x());
-}
-
-int Form::Top() const {
-    const QWidget& window = outerWindow();
-    return top_.read(subWindow_ ? window.y() : window.frameGeometry().y(), twips::fromPixelsY);
-}
-
-void Form::setTop(int twips) {
-    QWidget& window = outerWindow();
-    const int y = twips::toPixelsY(twips);
-    window.move(subWindow_ ? window.x() : window.frameGeometry().x(), y);
-    top_.set(twips, subWindow_ ? window.y() : window.frameGeometry().y());
-}
-
-int Form::Width() const {
-    return width_.read(outerWindow().frameGeometry().width(), twips::fromPixelsX);
-}
-
-void Form::setWidth(int twips) {
-    setOuterSize({twips::toPixelsX(twips), outerWindow().frameGeometry().height()});
-    width_.set(twips, outerWindow().frameGeometry().width());
-}
-
-int Form::Height() const {
-    return height_.read(outerWindow().frameGeometry().height(), twips::fromPixelsY);
-}
-
-void Form::setHeight(int twips) {
-    setOuterSize({outerWindow().frameGeometry().width(), twips::toPixelsY(twips)});
-    height_.set(twips, outerWindow().frameGeometry().height());
 }
 
 bool Form::Visible() const {
@@ -206,12 +164,7 @@ void Form::Unload() {
 }
 
 DataControl& Form::data(const QString& name) const {
-    const auto found = data_.find(name);
-    if (found == data_.end()) {
-        throw std::logic_error(
-            QStringLiteral("%1 has no data control %2").arg(Name(), name).toStdString());
-    }
-    return *found->second;
+    return namedIn(data_, Name(), "data control", name);
 }
 
 Form* Form::of(const QObject* object) {

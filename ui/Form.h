@@ -8,7 +8,8 @@
 #include <QWidget>
 
 #include "ui/DesignTable.h"
-#include "ui/TwipsValue.h"
+#include "ui/FormBuilder.h"
+#include "ui/WindowPlacement.h"
 
 class DataControl;
 
@@ -16,7 +17,7 @@ class DataControl;
 // handlers are public methods, and it is loaded, shown and unloaded through
 // the registry (forms.get<T>(), Unload). Places and sizes are twips; Left,
 // Top, Width and Height are those of the window with its border.
-class Form : public QWidget {
+class Form : public QWidget, public WindowPlacement {
     Q_OBJECT
 public:
     Form();
@@ -38,14 +39,6 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption);
-    int Left() const;
-    void setLeft(int twips);
-    int Top() const;
-    void setTop(int twips);
-    int Width() const;
-    void setWidth(int twips);
-    int Height() const;
-    void setHeight(int twips);
 
     bool Visible() const;
     // Makes the form visible and active (an MDI child is visible once loaded).
@@ -58,13 +51,18 @@ public:
     void Unload();
 
     // The window the form is shown in: its MDI sub-window, or the form itself.
-    QWidget& outerWindow() const;
+    QWidget& outerWindow() const override;
     QMdiSubWindow* subWindow() const { return subWindow_; }
 
-    // A control or data control of the table by its design name.
+    // A control or data control of the table by its design name; throws
+    // std::logic_error for a name the table lacks or a control of another kind.
     template <class W>
     W& controlNamed(const QString& name) const {
-        return *findChild<W*>(name, Qt::FindChildrenRecursively);
+        W* control = findChild<W*>(name, Qt::FindChildrenRecursively);
+        if (!control) {
+            noSuchName(Name(), "control", name);
+        }
+        return *control;
     }
     DataControl& data(const QString& name) const;
 
@@ -90,15 +88,11 @@ private:
     void clickDefaultButton();
     void focusChanged(QWidget* old, QWidget* now);
     QSize frameSize() const;
-    void setOuterSize(QSize outer);
+    void setOuterSize(QSize outer) override;
 
     design::FormKind kind_ = design::FormKind::MdiChild;
     bool fixedSize_ = false;
     bool unloading_ = false;
     QPointer<QMdiSubWindow> subWindow_;
     std::map<QString, DataControl*> data_;
-    TwipsValue left_;
-    TwipsValue top_;
-    TwipsValue width_;
-    TwipsValue height_;
 };

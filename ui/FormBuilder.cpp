@@ -19,6 +19,11 @@ namespace {
 
 }  // namespace
 
+void noSuchName(const QString& owner, const char* kind, const QString& name) {
+    throw std::logic_error(
+        QStringLiteral("%1 has no %2 %3").arg(owner, QLatin1String(kind), name).toStdString());
+}
+
 FormBuilder::FormBuilder(QWidget& root, QObject& owner) : root_(root), owner_(owner) {}
 
 void FormBuilder::build(const std::vector<design::ControlRow>& rows) {

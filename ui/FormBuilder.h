@@ -37,3 +37,17 @@ private:
     std::map<QString, QWidget*> frames_;
     std::map<QString, DataControl*> data_;
 };
+
+// Code asked for a name its table does not hold: a fault of that code.
+[[noreturn]] void noSuchName(const QString& owner, const char* kind, const QString& name);
+
+// What owner's table built under that name; throws std::logic_error for a name it lacks.
+template <class T>
+T& namedIn(const std::map<QString, T*>& built, const QString& owner, const char* kind,
+           const QString& name) {
+    const auto found = built.find(name);
+    if (found == built.end()) {
+        noSuchName(owner, kind, name);
+    }
+    return *found->second;
+}

@@ -93,59 +93,11 @@ void MainWindow::buildMenu(const std::vector<design::MenuRow>& rows) {
 }
 
 DataControl& MainWindow::data(const QString& name) const {
-    const auto found = data_.find(name);
-    if (found == data_.end()) {
-        throw std::logic_error(QStringLiteral("no data control %1").arg(name).toStdString());
-    }
-    return *found->second;
+    return namedIn(data_, objectName(), "data control", name);
 }
 
 QAction& MainWindow::menu(const QString& name) const {
-    const auto found = menu_.find(name);
-    if (found == menu_.end()) {
-        throw std::logic_error(QStringLiteral("no menu item %1").arg(name).toStdString());
-    }
-    return *found->second;
-}
-
-QSize MainWindow::frameSize() const {
-    return frameGeometry().size() - geometry().size();
-}
-
-int MainWindow::Left() const {
-    return left_.read(frameGeometry().x(), twips::fromPixelsX);
-}
-
-void MainWindow::setLeft(int twips) {
-    move(twips::toPixelsX(twips), frameGeometry().y());
-    left_.set(twips, frameGeometry().x());
-}
-
-int MainWindow::Top() const {
-    return top_.read(frameGeometry().y(), twips::fromPixelsY);
-}
-
-void MainWindow::setTop(int twips) {
-    move(frameGeometry().x(), twips::toPixelsY(twips));
-    top_.set(twips, frameGeometry().y());
-}
-
-int MainWindow::Width() const {
-    return width_.read(frameGeometry().width(), twips::fromPixelsX);
-}
-
-void MainWindow::setWidth(int twips) {
-    resize(twips::toPixelsX(twips) - frameSize().width(), height());
-    width_.set(twips, frameGeometry().width());
-}
-
-int MainWindow::Height() const {
-    return height_.read(frameGeometry().height(), twips::fromPixelsY);
-}
-
-void MainWindow::setHeight(int twips) {
-    resize(width(), twips::toPixelsY(twips) - frameSize().height());
-    height_.set(twips, frameGeometry().height());
+    return namedIn(menu_, objectName(), "menu item", name);
 }
 
 void MainWindow::Show() {

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "ui/DesignTable.h"
-#include "ui/TwipsValue.h"
+#include "ui/WindowPlacement.h"
 
 class DataControl;
 class Form;
@@ -18,7 +18,7 @@ class QMdiArea;
 // The main window: the MDI parent of the task forms, with the menu and the
 // data controls of its table. Forms reach the program's shared members through
 // MainForm; the look-ups by design name are for tests and outside tools.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowPlacement {
     Q_OBJECT
 public:
     MainWindow();
@@ -40,16 +40,10 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
-    int Left() const;
-    void setLeft(int twips);
-    int Top() const;
-    void setTop(int twips);
-    int Width() const;
-    void setWidth(int twips);
-    int Height() const;
-    void setHeight(int twips);
     bool Visible() const { return !isHidden(); }
     void Show();
+
+    QWidget& outerWindow() const override { return const_cast<MainWindow&>(*this); }
 
 protected:
     // Closing the main window unloads the task forms, then the window itself.
@@ -58,14 +52,10 @@ protected:
 private:
     void buildMenu(const std::vector<design::MenuRow>& rows);
     void subWindowActivated(QMdiSubWindow* now);
-    QSize frameSize() const;
+    void setOuterSize(QSize outer) override { resize(outer - borderOf(*this)); }
 
     QMdiArea* area_ = nullptr;
     QPointer<QMdiSubWindow> active_;
     std::map<QString, DataControl*> data_;
     std::map<QString, QAction*> menu_;
-    TwipsValue left_;
-    TwipsValue top_;
-    TwipsValue width_;
-    TwipsValue height_;
 };

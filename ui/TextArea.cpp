@@ -3,28 +3,9 @@
 #include <QFocusEvent>
 
 TextArea::TextArea(QWidget* parent)
-    : QPlainTextEdit(parent), Control({Event::Change, Event::GotFocus, Event::LostFocus}) {
+    : QPlainTextEdit(parent), TextControl({Event::Change, Event::GotFocus, Event::LostFocus}) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { textChangedInBox(); });
-}
-
-void TextArea::setText(const QString& text) {
-    if (text == Text()) {
-        return;
-    }
-    assigning_ = true;
-    setPlainText(text);
-    assigning_ = false;
-    last_ = Text();
-    fireDirect(Event::Change);
-}
-
-void TextArea::textChangedInBox() {
-    if (assigning_ || Text() == last_) {
-        return;
-    }
-    last_ = Text();
-    fire(Event::Change);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { widgetTextChanged(); });
 }
 
 bool TextArea::applyDesign(const design::Property& property) {
@@ -37,13 +18,6 @@ bool TextArea::applyDesign(const design::Property& property) {
         return true;
     }
     return false;
-}
-
-void TextArea::setDesignCaption(const QString& caption) {
-    assigning_ = true;
-    setPlainText(caption);
-    assigning_ = false;
-    last_ = Text();
 }
 
 void TextArea::focusInEvent(QFocusEvent* event) {

@@ -12,10 +12,11 @@ namespace {
 // (the characters before the caret) as fits.
 class CharacterLimit : public QValidator {
 public:
-    CharacterLimit(QObject* parent, const int& limit) : QValidator(parent), limit_(limit) {}
+    CharacterLimit(QObject* parent, const TextControl& box) : QValidator(parent), box_(box) {}
 
     State validate(QString& text, int& caret) const override {
-        const qsizetype excess = limit_ > 0 ? characterCount(text) - limit_ : 0;
+        const int limit = box_.MaxLength();
+        const qsizetype excess = limit > 0 ? characterCount(text) - limit : 0;
         if (excess > 0) {
             const qsizetype units = unitsOfCharactersBefore(text, caret, excess);
             text.remove(caret - units, units);
@@ -25,38 +26,16 @@ public:
     }
 
 private:
-    const int& limit_;
+    const TextControl& box_;
 };
 
 }  // namespace
 
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent),
-      Control({Event::Change, Event::KeyPress, Event::GotFocus, Event::LostFocus}) {
-    setValidator(new CharacterLimit(this, limit_));
-    connect(this, &QLineEdit::textChanged, this, [this] { textChangedInBox(); });
-}
-
-void TextBox::setText(const QString& text) {
-    const QString cut = limit_ > 0 ? leftCharacters(text, limit_) : text;
-    if (cut == this->text()) {
-        return;
-    }
-    assigning_ = true;
-    QLineEdit::setText(cut);
-    assigning_ = false;
-    setCursorPosition(0);
-    last_ = this->text();
-    fireDirect(Event::Change);
-}
-
-void TextBox::textChangedInBox() {
-    // Assignments raise Change themselves, in the assigning caller's frame.
-    if (assigning_ || text() == last_) {
-        return;
-    }
-    last_ = text();
-    fire(Event::Change);
+      TextControl({Event::Change, Event::KeyPress, Event::GotFocus, Event::LostFocus}) {
+    setValidator(new CharacterLimit(this, *this));
+    connect(this, &QLineEdit::textChanged, this, [this] { widgetTextChanged(); });
 }
 
 int TextBox::SelStart() const {
@@ -75,14 +54,10 @@ void TextBox::setSelLength(int length) {
     setSelection(SelStart(), length);
 }
 
-int TextBox::MaxLength() const {
-    return limit_;
-}
-
 void TextBox::setMaxLength(int length) {
-    limit_ = length > 0 ? length : 0;
+    storeMaxLength(length);
     // A longer text is cut at once; that is a change like any other.
-    if (limit_ > 0 && characterCount(text()) > limit_) {
+    if (MaxLength() > 0 && characterCount(text()) > MaxLength()) {
         setText(text());
     }
 }
@@ -104,13 +79,6 @@ bool TextBox::applyDesign(const design::Property& property) {
         return true;
     }
     return false;
-}
-
-void TextBox::setDesignCaption(const QString& caption) {
-    assigning_ = true;
-    QLineEdit::setText(caption);
-    assigning_ = false;
-    last_ = text();
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

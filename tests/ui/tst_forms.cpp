@@ -331,6 +331,16 @@ TEST_F(FormsRuntime, TheMainWindowGivesItsDataControlsAndMenuItemsByName) {
     EXPECT_THROW(main.data("nodata"), std::logic_error);
 }
 
+TEST_F(FormsRuntime, ANameTheTableLacksIsRefused) {
+    Editor& editor = forms.get<Editor>();
+    EXPECT_EQ(&editor.controlNamed<TextBox>("tf_code"), editor.tf_code);
+    EXPECT_THROW(editor.controlNamed<TextBox>("tf_none"), std::logic_error);
+    // The name is there, the kind is not.
+    EXPECT_THROW(editor.controlNamed<TextBox>("cb_kind"), std::logic_error);
+    EXPECT_THROW(editor.data("listdata"), std::logic_error);
+    EXPECT_THROW(main.menu("mnu_none"), std::logic_error);
+}
+
 TEST_F(FormsRuntime, AnErrorEscapingAHandlerIsReportedAndTheProgramGoesOn) {
     Editor& editor = editorWithFocusIn(nullptr);
     editor.onOk = [] { throw DbError("olv.mdb: the file is in use"); };

@@ -1,0 +1,41 @@
+#include "ui/TextControl.h"
+
+#include <QScopedValueRollback>
+
+#include "ui/Characters.h"
+
+TextControl::TextControl(std::initializer_list<Event> raised) : Control(raised) {}
+
+void TextControl::setDesignCaption(const QString& caption) {
+    // The design's text is where the control starts, not a change.
+    changeWithoutEvent([&] { writeWidgetText(caption); });
+}
+
+void TextControl::assign(const QString& text) {
+    const QString cut = maxLength_ > 0 ? leftCharacters(text, maxLength_) : text;
+    if (cut == widgetText()) {
+        return;
+    }
+    changeWithoutEvent([&] { writeWidgetText(cut); });
+    assigned();
+    // Not guarded: an error of the handler reaches the code that assigned.
+    fireDirect(Event::Change);
+}
+
+void TextControl::widgetTextChanged() {
+    // Assignments raise Change themselves, in the assigning caller's frame; Qt
+    // also signals changes that leave the text as it was.
+    if (changing_ || widgetText() == last_) {
+        return;
+    }
+    last_ = widgetText();
+    fire(Event::Change);
+}
+
+void TextControl::changeWithoutEvent(const std::function<void()>& change) {
+    {
+        const QScopedValueRollback<bool> changing(changing_, true);
+        change();
+    }
+    last_ = widgetText();
+}
