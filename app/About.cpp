@@ -18,7 +18,7 @@ design::FormDesign About::design() {
     // clang-format off
     return {
         // name     kind                caption   left   top  width height  properties
-        {"About",   FormKind::MdiChild, "About",  4380, 2505, 3165, 2805,  {lightGrey, FixedDialog, NoMinMax, NotInTaskBar}},
+        {"About",   FormKind::MdiChild, "About",  4380, 2505, 3165, 2805,  {lightGrey, FixedDialog, NoMinMax}},
         {
             //      member / name                      caption           left   top  width height  properties
             control(OLV_Picture, "OLV_Picture",        "",                 75,   75, 3015,  915, {lightGrey, NoBorder, Picture{kBuiltInBanner}}),

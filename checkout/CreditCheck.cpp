@@ -36,7 +36,7 @@ design::FormDesign CreditCheck::design() {
     // clang-format off
     return {
         // name           kind              caption         left   top  width height  properties
-        {"CreditCheck",   FormKind::Dialog, "Credit Check", 14280, 4995, 3045, 1665, {FixedDialog, NoMinMax, NotInTaskBar}},
+        {"CreditCheck",   FormKind::Dialog, "Credit Check", 14280, 4995, 3045, 1665, {FixedDialog, NoMinMax}},
         {
             //      member / name                        caption                          left   top  width height  properties
             control(Label1, "Label1",                    "Getting Credit Authorization",    75,  150, 2865,  315, {Centred, Font{"MS Sans Serif", 9.75}}),

@@ -58,7 +58,6 @@ enum class Flag {
     FixedSingle,     // form border; forms are sizable otherwise
     FixedDialog,
     NoMinMax,  // no minimise or maximise button
-    NotInTaskBar,
 };
 
 // A handler of the form (or main window) for one event of a control.
@@ -89,7 +88,6 @@ inline constexpr Flag ReadOnly = Flag::ReadOnly;
 inline constexpr Flag FixedSingle = Flag::FixedSingle;
 inline constexpr Flag FixedDialog = Flag::FixedDialog;
 inline constexpr Flag NoMinMax = Flag::NoMinMax;
-inline constexpr Flag NotInTaskBar = Flag::NotInTaskBar;
 inline constexpr Align LeftAligned = Align::Left;
 inline constexpr Align RightAligned = Align::Right;
 inline constexpr Align Centred = Align::Centre;

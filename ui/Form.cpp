@@ -27,6 +27,13 @@ bool hasFlag(const design::Properties& properties, design::Flag flag) {
     return false;
 }
 
+// The flags a form row may carry; every one of them changes the window.
+bool isFormFlag(const design::Property& property) {
+    const auto* flag = std::get_if<design::Flag>(&property);
+    return flag && (*flag == design::FixedSingle || *flag == design::FixedDialog ||
+                    *flag == design::NoMinMax);
+}
+
 bool isInside(const QWidget* widget, const QWidget* container) {
     return widget && (widget == container || container->isAncestorOf(widget));
 }
@@ -70,7 +77,7 @@ void Form::applyFormProperties(const design::FormRow& row) {
     for (const design::Property& property : row.properties) {
         if (const auto* back = std::get_if<design::BackColor>(&property)) {
             applyBackColor(*this, designColor(back->value));
-        } else if (!std::get_if<design::Flag>(&property)) {
+        } else if (!isFormFlag(property)) {
             throw std::logic_error(
                 QStringLiteral("%1: a form has no such property").arg(row.name).toStdString());
         }
@@ -93,7 +100,8 @@ void Form::createWindow(const design::FormRow& row) {
             break;
         }
         case design::FormKind::Dialog: {
-            // A dialog of the main window stays out of the task bar and above it.
+            // A dialog of the main window stays out of the task bar and above it: no
+            // window of the program but the main window is in the task bar.
             setParent(forms.mainWindowOrNull(), Qt::Dialog | buttons);
             create();
             break;

@@ -39,9 +39,13 @@ void MainWindow::Load() {
     setObjectName(table.form.name);
     setWindowTitle(table.form.caption);
     for (const design::Property& property : table.form.properties) {
-        if (const auto* back = std::get_if<design::BackColor>(&property)) {
-            area_->setBackground(designColor(back->value));
+        const auto* back = std::get_if<design::BackColor>(&property);
+        if (!back) {
+            throw std::logic_error(QStringLiteral("%1: the main window has only a back colour")
+                                       .arg(table.form.name)
+                                       .toStdString());
         }
+        area_->setBackground(designColor(back->value));
     }
     FormBuilder builder(*this, *this);
     builder.build(table.controls);

@@ -402,6 +402,46 @@ TEST_F(FormsRuntime, ATableBindingAnEventTheControlNeverRaisesIsRefused) {
     EXPECT_EQ(forms.loaded<Faulty>(), nullptr);
 }
 
+TEST_F(FormsRuntime, AWindowRowWithAPropertyItDoesNotHonourIsRefused) {
+    static design::Property rowProperty = design::FixedSingle;
+    struct Odd : Form {
+        design::FormDesign design() override {
+            return {{"Odd",
+                     design::FormKind::Dialog,
+                     "",
+                     0,
+                     0,
+                     1000,
+                     1000,
+                     {design::NoMinMax, rowProperty}}};
+        }
+    };
+    // Flags and properties of controls, not of forms.
+    for (const design::Property& refused :
+         {design::Property{design::Default}, design::Property{design::MultiLine},
+          design::Property{design::Disabled}, design::Property{design::ReadOnly},
+          design::Property{design::MaxLength{4}}, design::Property{design::Align::Right}}) {
+        rowProperty = refused;
+        EXPECT_THROW(forms.get<Odd>(), std::logic_error) << rowProperty.index();
+        EXPECT_EQ(forms.loaded<Odd>(), nullptr);
+    }
+    // The flags a form has are each seen in its window.
+    rowProperty = design::FixedDialog;
+    const Odd& odd = forms.get<Odd>();
+    EXPECT_EQ(odd.minimumSize(), odd.maximumSize());
+    EXPECT_FALSE(odd.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    struct OddMain : MainWindow {
+        design::FormDesign design() override {
+            return {
+                {"OddMain", design::FormKind::MdiChild, "", 0, 0, 1000, 1000, {design::NoMinMax}}};
+        }
+    };
+    OddMain oddMain;
+    EXPECT_THROW(oddMain.Load(), std::logic_error);
+    EXPECT_EQ(&forms.mainWindow(), &main);
+}
+
 TEST(RecordingServices, RecordsMessagesCountsBeepsAndRepeatsItsRandomNumbers) {
     RecordingServices& recorder = RecordingServices::install();
     EXPECT_EQ(services().MsgBox("Saved", MB_ICONWARNING, "Title"), IDOK);
