@@ -8,8 +8,8 @@
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/FormRegistry.h"
-#include "ui/RecordingServices.h"
 
 StartedProgram::StartedProgram(WorkFolder::Contents contents)
     : folder(contents), recorder(RecordingServices::install()), main_(std::make_unique<OLV>()) {

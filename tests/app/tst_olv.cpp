@@ -18,10 +18,10 @@
 #include "data/Recordset.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/support/FileDamage.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/PictureBox.h"
-#include "ui/RecordingServices.h"
 #include "ui/Screen.h"
 #include "ui/TextBox.h"
 

@@ -10,9 +10,9 @@
 
 #include "checkout/PlaceOrder.h"
 #include "tests/checkout/CheckoutClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {

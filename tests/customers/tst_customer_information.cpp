@@ -14,10 +14,10 @@
 #include "customers/CustomerInformation.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/customers/CustomerClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/PictureBox.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {

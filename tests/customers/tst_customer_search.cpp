@@ -12,10 +12,10 @@
 #include "customers/CustomerSearch.h"
 #include "data/Recordset.h"
 #include "tests/customers/CustomerClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include "ordering/OrderItem.h"
 #include "tests/customers/CustomerClerk.h"
 #include "tests/support/DiskFull.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
 #include "tests/ordering/OrderClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "tools/SampleInventory.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
 #include "ui/PictureBox.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextArea.h"
 #include "ui/TextBox.h"
 

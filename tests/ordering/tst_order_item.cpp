@@ -14,10 +14,10 @@
 #include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
 #include "tests/ordering/OrderClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/PictureBox.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {

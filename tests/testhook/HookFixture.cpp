@@ -11,12 +11,12 @@
 #include "testhook/vexaspy.h"
 #include "testhook/vexaspy_support.h"
 #include "tests/app/StartedProgram.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Label.h"
 #include "ui/MainWindow.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 #include "ui/Timer.h"
 

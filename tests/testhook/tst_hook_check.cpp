@@ -11,7 +11,7 @@
 #include "testhook/Kernel32.h"
 #include "testhook/vexaspy_support.h"
 #include "tests/support/Printing.h"
-#include "ui/RecordingServices.h"
+#include "tests/support/RecordingServices.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "testhook/vexaspy_support.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/support/Printing.h"
+#include "tests/support/RecordingServices.h"
 #include "tests/testhook/HookFixture.h"
 #include "ui/FormRegistry.h"
-#include "ui/RecordingServices.h"
 #include "ui/Timer.h"
 
 namespace {

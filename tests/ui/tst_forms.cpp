@@ -13,6 +13,7 @@
 
 #include "data/DataControl.h"
 #include "data/DbError.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
@@ -21,7 +22,6 @@
 #include "ui/MainWindow.h"
 #include "ui/OptionButton.h"
 #include "ui/PictureBox.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 

@@ -1,4 +1,4 @@
-#include "ui/RecordingServices.h"
+#include "tests/support/RecordingServices.h"
 
 #include <QCoreApplication>
 
