@@ -10,11 +10,11 @@
 #include "fulfilment/OrderSearch.h"
 #include "fulfilment/ShipOrder.h"
 #include "tests/fulfilment/FulfilmentClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
 #include "ui/Label.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "fulfilment/ShipStatus.h"
 #include "fulfilment/StatusSearch.h"
 #include "tests/fulfilment/FulfilmentClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "fulfilment/OrderSearch.h"
 #include "fulfilment/ShipOrder.h"
 #include "tests/fulfilment/FulfilmentClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Grid.h"
 #include "ui/OptionButton.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {
