@@ -4,11 +4,11 @@
 #include "customers/CustomerInformation.h"
 #include "ordering/OrderItem.h"
 #include "tests/checkout/CheckoutClerk.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
 #include "ui/MainWindow.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {
