@@ -5,6 +5,7 @@
 #include "ui/Label.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
+#include "ui/Twips.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ design::FormDesign About::design() {
 // Centred on the main window's outer size, inside its client area.
 void About::Form_Load() {
     const MainWindow& main = forms.mainWindow();
-    setLeft(qRound((static_cast<float>(main.Width()) - static_cast<float>(Width())) / 2.0f));
-    setTop(qRound((static_cast<float>(main.Height()) - static_cast<float>(Height())) / 2.0f));
+    setLeft(twips::centred(main.Width(), Width()));
+    setTop(twips::centred(main.Height(), Height()));
     ZOrder();
 }
 

@@ -17,6 +17,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/Screen.h"
 #include "ui/Services.h"
+#include "ui/Twips.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ const QString kSettingsApplication = QStringLiteral("Varnholt");
 const QString kSettingsSection = QStringLiteral("Options");
 const QString kRerunApplet = QStringLiteral("Please re-run Varnholt File Locations applet");
 const QString kLineBreak = QStringLiteral("\r\n");
-
-int centred(int outer, int inner) {
-    return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 2.0f);
-}
 
 }  // namespace
 
@@ -74,8 +71,8 @@ void OLV::Form_Load() {
     std::signal(SIGXFSZ, SIG_IGN);
     DatabasePath = QStringLiteral("olv.mdb");
     StartTestHook();
-    setLeft(centred(Screen::Width(), Width()));
-    setTop(centred(Screen::Height(), Height()));
+    setLeft(twips::centred(Screen::Width(), Width()));
+    setTop(twips::centred(Screen::Height(), Height()));
     Show();
     services().DoEvents();
     About& splash = forms.get<About>();

@@ -36,4 +36,8 @@ int fromPixelsY(int pixels) {
     return static_cast<int>(std::lround(pixels * kTwipsPerInch / dotsPerInchY()));
 }
 
+int centred(int outer, int inner) {
+    return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 2.0f);
+}
+
 }  // namespace twips

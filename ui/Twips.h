@@ -10,4 +10,8 @@ int toPixelsY(int twips);
 int fromPixelsX(int pixels);
 int fromPixelsY(int pixels);
 
+// Where a length inner starts when centred in outer; the halving is done in
+// single precision and rounded, as the forms' own arithmetic has always done it.
+int centred(int outer, int inner);
+
 }  // namespace twips
