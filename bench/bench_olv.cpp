@@ -53,25 +53,44 @@ Options parse(const QStringList& args) {
     return o;
 }
 
-double sqliteSeconds(const QString& file, const QString& sql, int rounds) {
-    std::vector<double> times;
+// The stock tool printing the rows of one query into a pipe, as a fresh process.
+double sqliteSeconds(const QString& file, const QString& sql) {
+    return seconds([&] {
+        QProcess tool;
+        tool.start(QStringLiteral("sqlite3"), {file, sql});
+        tool.waitForStarted();
+        tool.closeWriteChannel();
+        while (tool.waitForReadyRead(-1)) {
+            tool.readAllStandardOutput();
+        }
+        tool.waitForFinished(-1);
+        if (tool.exitCode() != 0) {
+            throw std::runtime_error("sqlite3 failed: " +
+                                     tool.readAllStandardError().toStdString());
+        }
+    });
+}
+
+// The customer search in a freshly started program, its first MyLoad, and the same
+// query in a fresh sqlite3, turn about, so that both meet the machine as it is.
+struct Search {
+    double olv = 0, tool = 0, peakMiB = 0;
+};
+
+Search measureSearch(const QString& shop, const QString& lastName, const QString& condition,
+                     int rounds) {
+    const QString sql = QStringLiteral(
+                            "SELECT customer_number, last_name, first_name, phone_number FROM "
+                            "cidb WHERE %1 ORDER BY customer_number")
+                            .arg(condition);
+    std::vector<double> olv, tool, peak;
     for (int i = 0; i < rounds; ++i) {
-        times.push_back(seconds([&] {
-            QProcess tool;
-            tool.start(QStringLiteral("sqlite3"), {file, sql});
-            tool.waitForStarted();
-            tool.closeWriteChannel();
-            while (tool.waitForReadyRead(-1)) {
-                tool.readAllStandardOutput();
-            }
-            tool.waitForFinished(-1);
-            if (tool.exitCode() != 0) {
-                throw std::runtime_error("sqlite3 failed: " +
-                                         tool.readAllStandardError().toStdString());
-            }
-        }));
+        const ChildRun run = startChild({"search", shop, lastName, "1"});
+        olv.push_back(run.reportedSeconds);
+        peak.push_back(run.peakMiB);
+        tool.push_back(sqliteSeconds(shop + QStringLiteral("/olv.mdb"), sql));
     }
-    return median(times);
+    return {median(olv), median(tool), median(peak)};
 }
 
 struct StartUps {
@@ -112,20 +131,14 @@ void benchProgram(const QString& demo, const QString& shop, const QString& big, 
     printRatio(QStringLiteral("olv on the demo file"), s.bareMiB, s.demoMiB, "MiB");
     printRatio(QStringLiteral("olv, 1M customers + 1M lines"), s.bareMiB, s.bigMiB, "MiB");
 
-    const QString shopFile = shop + QStringLiteral("/olv.mdb");
-    const QString columns =
-        QStringLiteral("SELECT customer_number, last_name, first_name, phone_number FROM cidb ");
-    const ChildRun smi = startChild({"search", shop, "SMI", QString::number(rounds)});
-    const ChildRun everyone = startChild({"search", shop, "", QString::number(rounds)});
-    const double toolSmi = sqliteSeconds(
-        shopFile, columns + "WHERE last_name LIKE '%SMI%' ORDER BY customer_number", rounds);
-    const double toolEveryone = sqliteSeconds(
-        shopFile, columns + "WHERE customer_number LIKE '%' ORDER BY customer_number", rounds);
-    printHeading(
-        QStringLiteral("Customer search over 100k customers, MyLoad to the filled grid (s)"),
-        QStringLiteral("sqlite3"), QStringLiteral("olv"));
-    printRatio(QStringLiteral("last name \"smi\""), toolSmi, smi.reportedSeconds);
-    printRatio(QStringLiteral("everyone"), toolEveryone, everyone.reportedSeconds);
+    const Search smi = measureSearch(shop, "SMI", "last_name LIKE '%SMI%'", rounds);
+    const Search everyone = measureSearch(shop, "", "customer_number LIKE '%'", rounds);
+    printHeading(QStringLiteral("Customer search over 100k customers, MyLoad to the filled grid "
+                                "(s, median of %1)")
+                     .arg(rounds),
+                 QStringLiteral("sqlite3"), QStringLiteral("olv"));
+    printRatio(QStringLiteral("last name \"smi\""), smi.tool, smi.olv);
+    printRatio(QStringLiteral("everyone"), everyone.tool, everyone.olv);
     printHeading(QStringLiteral("Peak memory after listing everyone (MiB)"),
                  QStringLiteral("bare Qt"), QStringLiteral("olv"));
     printRatio(QStringLiteral("100k customers"), s.bareMiB, everyone.peakMiB, "MiB");
@@ -177,8 +190,7 @@ int main(int argc, char** argv) {
             benchProgram(demo, shop, big, options.rounds);
         }
         if (options.only.isEmpty() || options.only == QLatin1String("walks")) {
-            benchFindWalks(big + "/olv.mdb", options.fewLines, options.manyLines,
-                           std::min(options.rounds, 3));
+            benchFindWalks(big + "/olv.mdb", options.fewLines, options.manyLines, options.rounds);
             benchAddNew(big + "/olv.mdb", demo + "/olv.mdb");
         }
         return 0;

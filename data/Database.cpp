@@ -22,8 +22,11 @@ struct ConnectionCloser {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
-[[noreturn]] void cannotOpen(const QString& path, const QString& reason) {
-    throw DbError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, reason));
+// code: the result code SQLite gives for the same fault, so that the reason can be
+// told in the clerk's words.
+[[noreturn]] void cannotOpen(const QString& path, const QString& reason,
+                             int code = SQLITE_CANTOPEN) {
+    throw DbError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, reason), code);
 }
 
 QString inUse() {
@@ -49,13 +52,13 @@ void checkFile(const QString& path) {
         cannotOpen(path, QStringLiteral("it is not a file"));
     }
     if (info.size() == 0) {
-        cannotOpen(path, QStringLiteral("the file is empty, not a database"));
+        cannotOpen(path, QStringLiteral("the file is empty, not a database"), SQLITE_NOTADB);
     }
     if (!writable(info)) {
-        cannotOpen(path, QStringLiteral("the file is read-only"));
+        cannotOpen(path, QStringLiteral("the file is read-only"), SQLITE_READONLY);
     }
     if (!writable(QFileInfo(info.absolutePath()))) {
-        cannotOpen(path, QStringLiteral("its folder is read-only"));
+        cannotOpen(path, QStringLiteral("its folder is read-only"), SQLITE_READONLY);
     }
 }
 
@@ -77,19 +80,19 @@ void probe(sqlite3* db, const QString& path) {
         rc = sqlite3_errcode(db) & 0xff;
     }
     if (rc == SQLITE_NOTADB) {
-        cannotOpen(path, QStringLiteral("the file is not a database"));
+        cannotOpen(path, QStringLiteral("the file is not a database"), SQLITE_NOTADB);
     }
     if (rc == SQLITE_CORRUPT) {
-        cannotOpen(path, damaged(QString::fromUtf8(sqlite3_errmsg(db))));
+        cannotOpen(path, damaged(QString::fromUtf8(sqlite3_errmsg(db))), SQLITE_CORRUPT);
     }
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        cannotOpen(path, inUse());
+        cannotOpen(path, inUse(), SQLITE_BUSY);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        cannotOpen(path, QString::fromUtf8(sqlite3_errmsg(db)));
+        cannotOpen(path, QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
-        cannotOpen(path, QStringLiteral("the file is read-only"));
+        cannotOpen(path, QStringLiteral("the file is read-only"), SQLITE_READONLY);
     }
 }
 
@@ -103,16 +106,20 @@ void probe(sqlite3* db, const QString& path) {
 // copy of the program in too: before readers are let in, the guard against a
 // second copy must move to a lock of its own, and then the journal can be WAL.
 void holdExclusively(sqlite3* db, const QString& path) {
-    executeSql(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
-    executeSql(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-    Statement begin(db, QStringLiteral("BEGIN EXCLUSIVE"));
-    const int rc = begin.tryStep() & 0xff;
+    int rc = SQLITE_OK;
+    try {
+        executeSql(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        executeSql(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        Statement begin(db, QStringLiteral("BEGIN EXCLUSIVE"));
+        rc = begin.tryStep();
+    } catch (const DbError& e) {
+        rc = e.code();
+    }
     if (rc != SQLITE_DONE) {
-        const QString reason = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                                   ? inUse()
-                                   : QString::fromUtf8(sqlite3_errmsg(db));
+        const bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        const QString reason = busy ? inUse() : QString::fromUtf8(sqlite3_errmsg(db));
         executeSql(db, QStringLiteral("PRAGMA locking_mode = NORMAL"));
-        cannotOpen(path, reason);
+        cannotOpen(path, reason, rc);
     }
     executeSql(db, QStringLiteral("COMMIT"));
 }
@@ -145,7 +152,7 @@ void configure(sqlite3* db, const QString& path) {
         executeSql(db, QStringLiteral("PRAGMA synchronous = FULL; PRAGMA mmap_size = 0"));
         executeSql(db, kCacheSize);
     } catch (const DbError& e) {
-        cannotOpen(path, e.message());
+        cannotOpen(path, e.message(), e.code());
     }
 }
 
@@ -333,7 +340,8 @@ void Database::requireWritable() const {
     if (impl_->lost) {
         throw DbError(QStringLiteral("%1: the transaction was rolled back after a failed write; "
                                      "nothing of it was stored")
-                          .arg(impl_->path));
+                          .arg(impl_->path),
+                      SQLITE_ABORT_ROLLBACK);
     }
 }
 
@@ -352,7 +360,7 @@ void Database::quickCheck() {
     }
     executeSql(handle(), kCacheSize);
     if (findings != QStringList{QStringLiteral("ok")}) {
-        cannotOpen(impl_->path, damaged(findings.join(QLatin1String("; "))));
+        cannotOpen(impl_->path, damaged(findings.join(QLatin1String("; "))), SQLITE_CORRUPT);
     }
 }
 

@@ -549,7 +549,9 @@ void Recordset::Impl::readRowsFrom(std::int64_t at) {
 // source's query again cost little more than reading its rows by key.
 bool Recordset::Impl::mostOfTable() {
     if (tableRows < 0) {
-        Statement count(handle(), QStringLiteral("SELECT count(*) FROM %1").arg(quotedTable()));
+        // The greatest rowid is at hand without reading the table, and counts deleted
+        // rows as well: it never makes a part look like most of the table.
+        Statement count(handle(), QStringLiteral("SELECT max(rowid) FROM %1").arg(quotedTable()));
         tableRows = count.step() ? count.columnInteger(0) : 0;
         count.restart();
     }
@@ -727,7 +729,8 @@ void Recordset::Impl::find(const QString& condition, std::int64_t from) {
 void Recordset::Impl::requireWritable(const char* operation) const {
     if (readOnly) {
         throw DbError(QStringLiteral("%1 in \"%2\": the recordset is read-only")
-                          .arg(QLatin1String(operation), source));
+                          .arg(QLatin1String(operation), source),
+                      SQLITE_READONLY);
     }
 }
 
