@@ -17,6 +17,7 @@
 #include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
+#include "ui/GridFill.h"
 #include "ui/Label.h"
 #include "ui/MainForm.h"
 #include "ui/Services.h"
@@ -28,8 +29,7 @@ constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 constexpr std::uint32_t kYellow = 0x0000FFFF;
 constexpr std::uint32_t kRed = 0x000000FF;
 
-constexpr int kNarrowedBy = 150;       // twips off the item name column for a long list
-constexpr int kLongList = 6;           // lines from which the grid shows a scroll bar
+constexpr int kItemNameColumn = 2;
 constexpr int kExpiryWindowPast = 50;  // years before today that two year digits can mean
 
 const QString kOrderNumber = QStringLiteral("order_number");
@@ -40,6 +40,17 @@ const QString kFlatShipping = QStringLiteral("$ 4.50");
 const QString kPending = QStringLiteral("PENDING");
 const QString kExpirationTitle = QStringLiteral("Credit Card Expiration");
 const QString kPlaceOrderTitle = QStringLiteral("Place Order");
+
+// clang-format off
+const GridColumns kColumns = {
+    //  caption       width  alignment    field
+    {"",               290},
+    {"Part No.",      1000, AlignCentre, "item_number"},
+    {"Item Name",     3000, AlignLeft,   "short_description"},
+    {"Qty.",           500, AlignCentre, "quantity"},
+    {"Unit Price",    1000, AlignCentre, "unit_price"},
+};
+// clang-format on
 
 bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -93,13 +104,6 @@ int quarterOfFreeSpace(int outer, int inner) {
     return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 4.0f);
 }
 
-void setupGrid(Grid& grid) {
-    grid.setRows(2);
-    grid.setCols(5);
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-}
-
 void setupLine(QFrame& line) {
     line.setFrameShape(QFrame::HLine);
     line.setFrameShadow(QFrame::Sunken);
@@ -149,7 +153,7 @@ design::FormDesign PlaceOrder::design() {
             control(st_total_cost, "st_total_cost",                      "Total Cost:",    4350, 1875,  915,  240, {RightAligned}),
             control(tf_total_cost, "tf_total_cost",                      "",               5325, 1800, 2040,  285, {Disabled, RightAligned}),
             control(Line, "Line",                                        "",                  0, 2235, 7500,   30, {Setup{[](QObject& line) { setupLine(static_cast<QFrame&>(line)); }}}),
-            control(search_grid, "search_grid",                          "",                150, 2400, 5865, 1590, {Setup{[](QObject& grid) { setupGrid(static_cast<Grid&>(grid)); }}}),
+            control(search_grid, "search_grid",                          "",                150, 2400, 5865, 1590, {listGridDesign(5, 1, Grid::Bars::Both)}),
             control(pb_credit_check, "pb_credit_check",                  "Credit Check",   6225, 2400, 1140,  315, {Disabled, Default, on::Click(&Self::pb_credit_check_Click)}),
             control(pb_thank_you, "pb_thank_you",                        "\"Thank You\"",  6225, 2850, 1140,  315, {Disabled, on::Click(&Self::pb_thank_you_Click)}),
             control(pb_cancel, "pb_cancel",                              "&Cancel",        6225, 3600, 1140,  315, {on::Click(&Self::pb_cancel_Click)}),
@@ -197,20 +201,8 @@ QString PlaceOrder::GetQueryString() {
 
 void PlaceOrder::setup() {
     search_grid->setFontBold(true);
-    search_grid->setRow(0);
-    setCell(1, QStringLiteral("Part No."));
-    setCell(2, QStringLiteral("Item Name"));
-    setCell(3, QStringLiteral("Qty."));
-    setCell(4, QStringLiteral("Unit Price"));
+    layOutColumns(*search_grid, kColumns);
     search_grid->setFontBold(false);
-    const int widths[] = {290, 1000, 3000, 500, 1000};
-    for (int col = 0; col < 5; ++col) {
-        search_grid->setColWidth(col, widths[col]);
-    }
-    search_grid->setColAlignment(1, 2);
-    search_grid->setColAlignment(2, 0);
-    search_grid->setColAlignment(3, 2);
-    search_grid->setColAlignment(4, 2);
     for (const char* type : {"AMEX", "MASTER CARD", "VISA", "DISCOVER"}) {
         cb_payment_type->AddItem(QLatin1String(type));
     }
@@ -219,55 +211,28 @@ void PlaceOrder::setup() {
 void PlaceOrder::MyLoad() {
     setup();
     const QString criterion = GetQueryString();
-    const std::int64_t count = queryLines(criterion);
+    const std::int64_t count = queryMatches(
+        olv().ordata, QStringLiteral("SELECT * from ordb where %1 ORDER BY item_number"), criterion,
+        SearchData);
     if (count < 1) {
         leaveWithout(QStringLiteral("Order number not found"), QStringLiteral("Search Failure"));
         return;
     }
     showTotals(fillGrid(*SearchData.recordset(), count));
     storeTotals(criterion);
-    if (count >= kLongList) {
-        search_grid->setColWidth(2, search_grid->ColWidth(2) - kNarrowedBy);
-    }
-}
-
-// The number of the order's lines, with ordata and SearchData on the first of them.
-std::int64_t PlaceOrder::queryLines(const QString& criterion) {
-    DataControl& ordata = olv().ordata;
-    ordata.RecordSource =
-        QStringLiteral("SELECT * from ordb where %1 ORDER BY item_number").arg(criterion);
-    ordata.Refresh();
-    SearchData.setRecordset(ordata.recordset());
-    Recordset& lines = *SearchData.recordset();
-    lines.FindFirst(criterion);
-    if (lines.NoMatch()) {
-        return 0;
-    }
-    lines.MoveLast();
-    const std::int64_t count = lines.RecordCount();
-    lines.MoveFirst();
-    return count;
+    narrowForScrollBar(*search_grid, kItemNameColumn, count);
 }
 
 // One grid row per line; the product total of the lines.
 QString PlaceOrder::fillGrid(Recordset& lines, std::int64_t count) {
     QString productTotal = QStringLiteral("0");
-    for (std::int64_t i = 1; i <= count; ++i) {
-        if (i > 1) {
-            search_grid->setRows(search_grid->Rows() + 1);
-        }
-        search_grid->setRow(static_cast<int>(i));
-        const QString unitPrice = lines.Fields(QStringLiteral("unit_price")).text();
-        const QString quantity = lines.Fields(QStringLiteral("quantity")).text();
-        setCell(1, lines.Fields(QStringLiteral("item_number")).text());
-        setCell(2, lines.Fields(QStringLiteral("short_description")).text());
-        setCell(3, quantity);
-        setCell(4, unitPrice);
-        productTotal = Module1::AddMoney(productTotal, Module1::MultiplyMoney(unitPrice, quantity));
-        if (i < count) {
-            lines.MoveNext();
-        }
-    }
+    fillRows(*search_grid, lines, count, [this, &productTotal](const Recordset& line) {
+        writeFields(*search_grid, line, kColumns);
+        const QString lineAmount =
+            Module1::MultiplyMoney(line.Fields(QStringLiteral("unit_price")).text(),
+                                   line.Fields(QStringLiteral("quantity")).text());
+        productTotal = Module1::AddMoney(productTotal, lineAmount);
+    });
     return productTotal;
 }
 
@@ -297,11 +262,6 @@ void PlaceOrder::storeTotals(const QString& criterion) {
         lines.Update();
     }
     transaction.commit();
-}
-
-void PlaceOrder::setCell(int col, const QString& text) {
-    search_grid->setCol(col);
-    search_grid->setText(text);
 }
 
 // A payment type counts when it is one of the list's, in any case, letter for letter.

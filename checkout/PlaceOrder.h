@@ -85,14 +85,12 @@ public:
     Button* pb_cancel = nullptr;
 
 private:
-    std::int64_t queryLines(const QString& criterion);
     QString fillGrid(Recordset& lines, std::int64_t count);
     void showTotals(const QString& productTotal);
     void storeTotals(const QString& criterion);
     void storePayment(const QString& criterion);
     void leaveWithout(const QString& message, const QString& title);
     QString totalsNotStored() const;
-    void setCell(int col, const QString& text);
     void recognisePaymentType();
     bool isAmex() const;
     void enableExpirationDateWhenComplete();

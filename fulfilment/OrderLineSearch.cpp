@@ -1,11 +1,8 @@
 #include "fulfilment/OrderLineSearch.h"
 
-#include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
-#include "fulfilment/GridCells.h"
 #include "fulfilment/OrderForm.h"
-#include "fulfilment/OrderLines.h"
 #include "ui/Grid.h"
 #include "ui/MainForm.h"
 #include "ui/Services.h"
@@ -14,105 +11,47 @@
 namespace {
 
 constexpr int kItemColumn = 4;
-constexpr int kNarrowedBy = 150;  // twips off the item column for a long list
-constexpr int kLongList = 5;
 
 const QString kOrderNumber = QStringLiteral("order_number");
+const QString kNoOrders = QStringLiteral("No orders meet search criteria");
 
-void showNoOrders() {
-    services().MsgBox(QStringLiteral("No orders meet search criteria"), MB_ICONWARNING,
-                      QStringLiteral("Search Failure"));
-}
+// clang-format off
+const GridColumns kColumns = {
+    //  caption        width  alignment    field
+    {"",                290},
+    {"Order No.",      1000, AlignCentre, "order_number"},
+    {"First Name",     1000, AlignLeft,   "first_name"},
+    {"Last Name",      1000, AlignLeft,   "last_name"},
+    {"Item",           3000, AlignLeft,   "short_description"},
+};
+// clang-format on
 
 }  // namespace
 
 design::Properties OrderLineSearch::searchGridDesign() {
     using namespace design;
-    return {Setup{[](QObject& object) {
-                auto& grid = static_cast<Grid&>(object);
-                grid.setRows(2);
-                grid.setCols(5);
-                grid.setFixedRows(1);
-                grid.setFixedCols(1);
-                grid.setScrollBars(Grid::Bars::Vertical);
-            }},
-            ForeColor{0x80000012}, BackColor{0x00FFFFFF}, Font{"MS Sans Serif", 8.25}};
+    return {listGridDesign(5, 1, Grid::Bars::Vertical), ForeColor{0x80000012},
+            BackColor{0x00FFFFFF}, Font{"MS Sans Serif", 8.25}};
 }
 
 void OrderLineSearch::setup() {
-    Grid& grid = *search_grid;
-    grid.setFontBold(false);
-    grid.setRow(0);
-    setCell(grid, 1, QStringLiteral("Order No."));
-    setCell(grid, 2, QStringLiteral("First Name"));
-    setCell(grid, 3, QStringLiteral("Last Name"));
-    setCell(grid, 4, QStringLiteral("Item"));
-    const int widths[] = {290, 1000, 1000, 1000, 3000};
-    for (int col = 0; col < 5; ++col) {
-        grid.setColWidth(col, widths[col]);
-    }
-    grid.setColAlignment(1, 2);
-    for (int col = 2; col <= 4; ++col) {
-        grid.setColAlignment(col, 0);
-    }
+    search_grid->setFontBold(false);
+    layOutColumns(*search_grid, kColumns);
 }
 
-QString OrderLineSearch::orderNumberCondition() {
-    const QString typed = owner().tf_order_number->Text();
-    const QString pattern =
-        typed.isEmpty() ? QStringLiteral("*") : QLatin1Char('*') + typed + QLatin1Char('*');
-    return QStringLiteral("[order_number] LIKE ") + quoteText(pattern);
+SearchCriteria OrderLineSearch::criteria() {
+    return SearchCriteria(QStringLiteral("[order_number] LIKE '*'"))
+        .contains("order_number", owner().tf_order_number->Text());
 }
 
-void OrderLineSearch::MyLoad() {
-    setup();
-    emptyDataRows(*search_grid);
-    const std::int64_t count = queryMatches(GetQueryString());
-    if (count < 1) {
-        showNoOrders();
-        Unload();
-        return;
-    }
-    fillGrid(*SearchData.recordset(), count);
-    if (count > kLongList) {
-        search_grid->setColWidth(kItemColumn, search_grid->ColWidth(kItemColumn) - kNarrowedBy);
-    }
+SearchDialog::Listing OrderLineSearch::listing() {
+    return {olv().ordata, QStringLiteral("SELECT * from ordb where %1 ORDER BY order_number"),
+            kColumns,     kItemColumn,
+            kNoOrders,    QStringLiteral("The orders could not be searched")};
+}
+
+void OrderLineSearch::listed() {
     Show();
-}
-
-// The number of lines meeting the condition, with ordata and SearchData on the first of
-// them; 0 when none does or the engine rejects a typed pattern.
-std::int64_t OrderLineSearch::queryMatches(const QString& condition) {
-    DataControl& ordata = olv().ordata;
-    const QString previousSource = ordata.RecordSource;
-    ordata.RecordSource =
-        QStringLiteral("SELECT * from ordb where %1 ORDER BY order_number").arg(condition);
-    try {
-        ordata.Refresh();
-    } catch (const DbError&) {
-        // ordata keeps the recordset it had; its source must keep saying where that came from.
-        ordata.RecordSource = previousSource;
-        return 0;
-    }
-    SearchData.setRecordset(ordata.recordset());
-    return countMatchingLines(*SearchData.recordset(), condition);
-}
-
-void OrderLineSearch::fillGrid(Recordset& lines, std::int64_t count) {
-    Grid& grid = *search_grid;
-    for (std::int64_t i = 1; i <= count; ++i) {
-        if (i > 1) {
-            grid.setRows(grid.Rows() + 1);
-        }
-        grid.setRow(static_cast<int>(i));
-        setCell(grid, 1, lines.Fields(kOrderNumber).text());
-        setCell(grid, 2, lines.Fields(QStringLiteral("first_name")).text());
-        setCell(grid, 3, lines.Fields(QStringLiteral("last_name")).text());
-        setCell(grid, kItemColumn, lines.Fields(QStringLiteral("short_description")).text());
-        if (i < count) {
-            lines.MoveNext();
-        }
-    }
 }
 
 // Shows the order of the selected row in the order form: its customer and totals from the
@@ -128,7 +67,7 @@ void OrderLineSearch::pb_select_Click() {
     lines.FindFirst(isTheOrder);
     if (lines.NoMatch()) {
         // The listed lines have gone since the search; there is nothing to show.
-        showNoOrders();
+        services().MsgBox(kNoOrders, MB_ICONWARNING, QStringLiteral("Search Failure"));
         return;
     }
     OrderForm& form = owner();
@@ -136,7 +75,7 @@ void OrderLineSearch::pb_select_Click() {
     form.tf_order_number->setText(lines.Fields(kOrderNumber).text());
     form.showCustomerAndOrder(lines);
 
-    const std::int64_t count = countMatchingLines(lines, isTheOrder);
+    const std::int64_t count = countMatches(lines, isTheOrder);
     if (count < 1) {
         return;
     }
@@ -146,10 +85,6 @@ void OrderLineSearch::pb_select_Click() {
 }
 
 void OrderLineSearch::afterSelect() {}
-
-void OrderLineSearch::pb_cancel_Click() {
-    Unload();
-}
 
 void OrderLineSearch::Form_Unload() {
     bringBackOwner();

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 
-#include "data/Jet.h"
 #include "fulfilment/ShipOrder.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -55,11 +54,9 @@ void OrderSearch::setup() {
 }
 
 // "ALL" stands for any status a line has been given; lines never confirmed have none.
-QString OrderSearch::GetQueryString() {
+SearchCriteria OrderSearch::criteria() {
     const QString word = st_status->Caption();
-    const QString status =
-        word == kAll ? QStringLiteral("*") : QLatin1Char('*') + word + QLatin1Char('*');
-    return orderNumberCondition() + QStringLiteral(" AND [status] LIKE ") + quoteText(status);
+    return OrderLineSearch::criteria().contains("status", word == kAll ? QString() : word);
 }
 
 OrderForm& OrderSearch::owner() {

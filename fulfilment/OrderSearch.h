@@ -15,9 +15,10 @@ public:
 
     // Also takes the status filter word from the ship order form's choice.
     void setup() override;
-    QString GetQueryString() override;
 
 protected:
     OrderForm& owner() override;
+    // Also the status: one containing the filter word.
+    SearchCriteria criteria() override;
     void afterSelect() override;
 };

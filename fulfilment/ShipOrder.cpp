@@ -4,13 +4,13 @@
 #include "data/Jet.h"
 #include "data/Recordset.h"
 #include "data/Transaction.h"
-#include "fulfilment/OrderLines.h"
 #include "fulfilment/OrderSearch.h"
 #include "ui/Button.h"
 #include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Grid.h"
+#include "ui/GridFill.h"
 #include "ui/Label.h"
 #include "ui/MainForm.h"
 #include "ui/OptionButton.h"
@@ -132,11 +132,7 @@ void ShipOrder::pb_ship_it_Click() {
 // The count of the order's lines, with tempdata and SearchData on the first of them in
 // item order; 0 when there is none.
 std::int64_t ShipOrder::findOrderLines(const QString& number) {
-    DataControl& tempdata = olv().tempdata;
-    const QString isTheOrder = fieldIs(kOrderNumber, number);
-    tempdata.RecordSource =
-        QStringLiteral("SELECT * from ordb where %1 ORDER BY item_number").arg(isTheOrder);
-    tempdata.Refresh();
-    SearchData.setRecordset(tempdata.recordset());
-    return countMatchingLines(*SearchData.recordset(), isTheOrder);
+    return queryMatches(olv().tempdata,
+                        QStringLiteral("SELECT * from ordb where %1 ORDER BY item_number"),
+                        fieldIs(kOrderNumber, number), SearchData);
 }

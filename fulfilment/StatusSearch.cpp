@@ -23,10 +23,6 @@ design::FormDesign StatusSearch::design() {
     // clang-format on
 }
 
-QString StatusSearch::GetQueryString() {
-    return orderNumberCondition();
-}
-
 OrderForm& StatusSearch::owner() {
     return forms.get<ShipStatus>();
 }

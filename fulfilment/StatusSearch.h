@@ -9,8 +9,6 @@ class StatusSearch : public OrderLineSearch {
 public:
     design::FormDesign design() override;
 
-    QString GetQueryString() override;
-
 protected:
     OrderForm& owner() override;
 };

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
 #include "ordering/OrderItem.h"
@@ -17,27 +16,21 @@
 
 namespace {
 
-constexpr int kNarrowedBy = 150;  // twips off the item-name column for a long list
-constexpr int kLongList = 6;
+constexpr int kItemNameColumn = 2;
 
 const QString kItemNumber = QStringLiteral("item_number");
 const QString kSelectTitle = QStringLiteral("Item Search");
 
-// One part of the condition: the field contains the typed text, whose own wildcards
-// keep their meaning.
-QString contains(const char* field, const QString& text) {
-    return QStringLiteral("[%1] LIKE %2")
-        .arg(QLatin1String(field), quoteText(QLatin1Char('*') + text + QLatin1Char('*')));
-}
-
-void setupGrid(QObject& control) {
-    Grid& grid = static_cast<Grid&>(control);
-    grid.setRows(2);
-    grid.setCols(5);
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    grid.setScrollBars(Grid::Bars::Vertical);
-}
+// clang-format off
+const GridColumns kColumns = {
+    //  caption          width  alignment    field
+    {"",                  290},
+    {"Item No.",         1000, AlignCentre, "item_number"},
+    {"Item Name",        3000, AlignLeft,   "short_description"},
+    {"Unit Price",       1000, AlignRight,  "unit_price"},
+    {"Qty. in Stock",    1000, AlignRight,  "number_in_stock"},
+};
+// clang-format on
 
 }  // namespace
 
@@ -50,7 +43,7 @@ design::FormDesign ItemSearch::design() {
         {"ItemSearch",   FormKind::MdiChild, "Item Search", 3390, 2700, 6705, 2310,  {FixedSingle, NoMinMax}},
         {
             //      member / name                    caption       left   top  width height  properties
-            control(search_grid, "search_grid",      "",            150,   75, 6390, 1590, {Setup{setupGrid}}),
+            control(search_grid, "search_grid",      "",            150,   75, 6390, 1590, {listGridDesign(5, 1, Grid::Bars::Vertical)}),
             dataControl(SearchData, "SearchData",    "SearchData",  150, 1875, 2040,  300),
             control(pb_select, "pb_select",          "&Select",    4125, 1875, 1140,  315, {Default, on::Click(&Self::pb_select_Click)}),
             control(pb_cancel, "pb_cancel",          "&Cancel",    5400, 1875, 1140,  315, {on::Click(&Self::pb_cancel_Click)}),
@@ -58,105 +51,27 @@ design::FormDesign ItemSearch::design() {
     // clang-format on
 }
 
-QString ItemSearch::GetQueryString() {
+SearchCriteria ItemSearch::criteria() {
     const OrderItem& form = forms.get<OrderItem>();
-    const QString number = form.tf_item_number->Text();
-    const QString name = form.tf_item_name->Text();
-    QString condition;
-    if (!number.isEmpty()) {
-        condition = contains("item_number", number);
-    }
-    if (!name.isEmpty()) {
-        if (!condition.isEmpty()) {
-            condition += QLatin1String(" AND ");
-        }
-        condition += contains("short_description", name);
-    }
-    return condition.isEmpty() ? QStringLiteral("[item_number] LIKE '*'") : condition;
+    return SearchCriteria(QStringLiteral("[item_number] LIKE '*'"))
+        .containsTyped("item_number", form.tf_item_number->Text())
+        .containsTyped("short_description", form.tf_item_name->Text());
+}
+
+SearchDialog::Listing ItemSearch::listing() {
+    return {olv().indata,
+            QStringLiteral("SELECT item_number, short_description, number_in_stock, "
+                           "unit_price from indb where %1 ORDER BY item_number"),
+            kColumns,
+            kItemNameColumn,
+            QStringLiteral("No products meet search criteria"),
+            QStringLiteral("The items could not be searched")};
 }
 
 void ItemSearch::setup() {
     search_grid->setFontBold(true);
-    search_grid->setRow(0);
-    setCell(1, QStringLiteral("Item No."));
-    setCell(2, QStringLiteral("Item Name"));
-    setCell(3, QStringLiteral("Unit Price"));
-    setCell(4, QStringLiteral("Qty. in Stock"));
+    layOutColumns(*search_grid, kColumns);
     search_grid->setFontBold(false);
-    const int widths[] = {290, 1000, 3000, 1000, 1000};
-    for (int col = 0; col < 5; ++col) {
-        search_grid->setColWidth(col, widths[col]);
-    }
-    const int alignments[] = {2, 0, 1, 1};  // centre, left, right, right
-    for (int col = 1; col <= 4; ++col) {
-        search_grid->setColAlignment(col, alignments[col - 1]);
-    }
-}
-
-void ItemSearch::MyLoad() {
-    setup();
-    const std::int64_t count = queryMatches(GetQueryString());
-    if (count < 1) {
-        services().MsgBox(QStringLiteral("No products meet search criteria"), MB_ICONWARNING,
-                          QStringLiteral("Search Failure"));
-        Unload();
-        return;
-    }
-    fillGrid(*SearchData.recordset(), count);
-    if (count >= kLongList) {
-        search_grid->setColWidth(2, search_grid->ColWidth(2) - kNarrowedBy);
-    }
-}
-
-// The number of items meeting the condition, with indata and SearchData on the first
-// of them; 0 when none does or the engine rejects a typed pattern.
-std::int64_t ItemSearch::queryMatches(const QString& condition) {
-    DataControl& indata = olv().indata;
-    const QString previousSource = indata.RecordSource;
-    indata.RecordSource = QStringLiteral(
-                              "SELECT item_number, short_description, number_in_stock, "
-                              "unit_price from indb where %1 ORDER BY item_number")
-                              .arg(condition);
-    try {
-        indata.Refresh();
-    } catch (const DbError&) {
-        // indata keeps the recordset it had; its source must keep saying where that came from.
-        indata.RecordSource = previousSource;
-        return 0;
-    }
-    SearchData.setRecordset(indata.recordset());
-    Recordset& items = *SearchData.recordset();
-    items.FindFirst(condition);
-    if (items.NoMatch()) {
-        return 0;
-    }
-    items.MoveLast();
-    const std::int64_t count = items.RecordCount();
-    items.MoveFirst();
-    return count;
-}
-
-void ItemSearch::fillGrid(Recordset& items, std::int64_t count) {
-    // A list filled by an earlier search of this dialog is replaced, not extended.
-    search_grid->setRows(2);
-    for (std::int64_t i = 1; i <= count; ++i) {
-        if (i > 1) {
-            search_grid->setRows(search_grid->Rows() + 1);
-        }
-        search_grid->setRow(static_cast<int>(i));
-        setCell(1, items.Fields(QStringLiteral("item_number")).text());
-        setCell(2, items.Fields(QStringLiteral("short_description")).text());
-        setCell(3, items.Fields(QStringLiteral("unit_price")).text());
-        setCell(4, items.Fields(QStringLiteral("number_in_stock")).text());
-        if (i < count) {
-            items.MoveNext();
-        }
-    }
-}
-
-void ItemSearch::setCell(int col, const QString& text) {
-    search_grid->setCol(col);
-    search_grid->setText(text);
 }
 
 // Brings the chosen item into the order-item form and leaves indata on it, where the
@@ -214,10 +129,6 @@ void ItemSearch::showItem(OrderItem& form, const Recordset& item) {
         form.item_picture->setPicture(picture);
     } catch (const std::runtime_error&) {
     }
-}
-
-void ItemSearch::pb_cancel_Click() {
-    Unload();
 }
 
 // Whichever way the dialog goes, the order it was for comes back into view.

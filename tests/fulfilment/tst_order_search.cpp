@@ -154,6 +154,28 @@ TEST(OrderSearchFailure, ARejectedPatternLeavesOrdataAsItWas) {
     EXPECT_EQ(ordata.recordset()->RecordCount(), 5);
 }
 
+// A file damaged while the program runs: the search says it could not read the lines,
+// never that none matches, and brings the ship order form back.
+TEST(OrderSearchFailure, AnEngineErrorIsReportedAsSuchNotAsNoOrders) {
+    FulfilmentClerk clerk;
+    ShipOrder& form = clerk.openShipOrder();
+    DataControl& ordata = clerk.program.main().ordata;
+    const QString before = ordata.RecordSource;
+    damageTable("ordb");
+
+    EXPECT_EQ(clerk.searchOrders("JOHR"), nullptr) << "the dialog unloads itself";
+
+    const std::vector<RecordingServices::Message>& messages = clerk.program.recorder.messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.split("\r\n").first(),
+              "The orders could not be searched: the database file is damaged.");
+    EXPECT_EQ(messages[0].style, 0x10);
+    EXPECT_EQ(messages[0].title, "Search Failure");
+    EXPECT_EQ(ordata.RecordSource, before);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.tf_order_number->Text(), "JOHR");
+}
+
 class OrderSearchChoice : public ::testing::Test {
 protected:
     FulfilmentClerk clerk;

@@ -12,6 +12,7 @@
 #include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
 #include "tests/ordering/OrderClerk.h"
+#include "tests/support/DatabaseFile.h"
 #include "tests/support/RecordingServices.h"
 #include "tools/SampleInventory.h"
 #include "ui/Button.h"
@@ -157,6 +158,27 @@ TEST(ItemSearchGrid, ASearchFromTheOpenDialogReplacesTheList) {
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(gridColumn(*search->search_grid, 1), QStringList({"3040", "4150"}));
     EXPECT_EQ(search->search_grid->ColWidth(2), 3000);
+}
+
+// A file damaged while the program runs: the search says it could not read the items,
+// never that none matches, and indata keeps the source of the recordset it still has.
+TEST(ItemSearchFailure, AnEngineErrorIsReportedAsSuchNotAsNoProducts) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("GARM01");
+    DataControl& indata = clerk.program.main().indata;
+    const QString before = indata.RecordSource;
+    damageTable("indb");
+
+    EXPECT_EQ(clerk.searchItems("", "lamp"), nullptr) << "the dialog unloads itself";
+
+    const std::vector<RecordingServices::Message>& messages = clerk.program.recorder.messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.split("\r\n").first(),
+              "The items could not be searched: the database file is damaged.");
+    EXPECT_EQ(messages[0].style, 0x10);
+    EXPECT_EQ(messages[0].title, "Search Failure");
+    EXPECT_EQ(indata.RecordSource, before);
+    EXPECT_EQ(form.tf_item_name->Text(), "lamp");
 }
 
 class ItemChoice : public ::testing::Test {
