@@ -25,7 +25,7 @@
 namespace {
 
 struct Options {
-    int rounds = 5;
+    int rounds = 7;
     int fewLines = 1000;
     int manyLines = 10000;
     QString only;
