@@ -179,6 +179,21 @@ struct Recordset::Impl {
 
     std::size_t fieldIndex(const QString& name) const;
     void requireCurrent() const;
+    [[noreturn]] void noCurrentRecord() const;
+    // Every move drops an edit buffer that was not stored.
+    void beginMove() {
+        mode = Buffer::None;
+        sync();
+    }
+    // Makes a live place current, or stands beyond the records when there is none.
+    void moveTo(std::int64_t at, Where beyond) {
+        if (keys.isLive(at)) {
+            place = at;
+            where = Where::Record;
+        } else {
+            where = beyond;
+        }
+    }
     const std::vector<Value>& currentRow();
     CachedRow* cachedRow(std::int64_t at);
     void readRowsFrom(std::int64_t at);
@@ -471,8 +486,12 @@ std::size_t Recordset::Impl::fieldIndex(const QString& name) const {
 
 void Recordset::Impl::requireCurrent() const {
     if (where != Where::Record || !keys.isLive(place)) {
-        throw DbError(QStringLiteral("No current record in \"%1\"").arg(source));
+        noCurrentRecord();
     }
+}
+
+void Recordset::Impl::noCurrentRecord() const {
+    throw DbError(QStringLiteral("No current record in \"%1\"").arg(source));
 }
 
 const std::vector<Value>& Recordset::Impl::currentRow() {
@@ -861,59 +880,37 @@ bool Recordset::NoMatch() const {
 
 void Recordset::MoveFirst() {
     Impl& d = *impl_;
-    d.mode = Impl::Buffer::None;
-    d.sync();
-    if (!d.isEmpty()) {
-        d.place = d.liveFrom(0);
-        d.where = Impl::Where::Record;
-    }
+    d.beginMove();
+    d.moveTo(d.liveFrom(0), d.where);  // on an empty recordset nothing happens
 }
 
 void Recordset::MoveNext() {
     Impl& d = *impl_;
-    d.mode = Impl::Buffer::None;
-    d.sync();
+    d.beginMove();
     if (IsEOF()) {
-        throw DbError(QStringLiteral("No current record in \"%1\"").arg(d.source));
+        d.noCurrentRecord();
     }
-    const std::int64_t next = d.liveFrom(d.where == Impl::Where::BOF ? 0 : d.place + 1);
-    if (next >= d.keys.size()) {
-        d.where = Impl::Where::EOF_;
-    } else {
-        d.place = next;
-        d.where = Impl::Where::Record;
-    }
+    d.moveTo(d.liveFrom(d.where == Impl::Where::BOF ? 0 : d.place + 1), Impl::Where::EOF_);
 }
 
 void Recordset::MoveLast() {
     Impl& d = *impl_;
-    d.mode = Impl::Buffer::None;
-    d.sync();
+    d.beginMove();
     d.loadAll();
-    if (d.keys.liveCount() > 0) {
-        d.place = d.keys.liveUpTo(d.keys.size() - 1);
-        d.where = Impl::Where::Record;
-    }
+    d.moveTo(d.keys.liveUpTo(d.keys.size() - 1), d.where);
 }
 
 void Recordset::MovePrevious() {
     Impl& d = *impl_;
-    d.mode = Impl::Buffer::None;
-    d.sync();
+    d.beginMove();
     if (IsBOF()) {
-        throw DbError(QStringLiteral("No current record in \"%1\"").arg(d.source));
+        d.noCurrentRecord();
     }
     if (d.where == Impl::Where::EOF_) {
         d.loadAll();
     }
-    const std::int64_t previous =
-        d.keys.liveUpTo(d.where == Impl::Where::EOF_ ? d.keys.size() - 1 : d.place - 1);
-    if (previous < 0) {
-        d.where = Impl::Where::BOF;
-    } else {
-        d.place = previous;
-        d.where = Impl::Where::Record;
-    }
+    d.moveTo(d.keys.liveUpTo(d.where == Impl::Where::EOF_ ? d.keys.size() - 1 : d.place - 1),
+             Impl::Where::BOF);
 }
 
 bool Recordset::IsBOF() const {
