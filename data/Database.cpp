@@ -66,7 +66,7 @@ void checkFile(const QString& path) {
 const QString kCacheSize = QStringLiteral("PRAGMA cache_size = -32768");
 
 QString damaged(const QString& finding) {
-    return QStringLiteral("the file is damaged (%1); it was left as it is").arg(finding);
+    return QStringLiteral("the file is damaged and was left as it is (SQLite: %1)").arg(finding);
 }
 
 // A first read tells a database from any other file and finds a lock held elsewhere.
@@ -351,9 +351,14 @@ void Database::quickCheck() {
         // The check reads every page once: through a small cache, so that it does
         // not fill the program's own with pages nobody asked for.
         executeSql(handle(), QStringLiteral("PRAGMA cache_size = -1024"));
-        Statement check(handle(), QStringLiteral("PRAGMA quick_check(3)"));
+        // Its first finding is enough to name the fault; the check stops there.
+        Statement check(handle(), QStringLiteral("PRAGMA quick_check(1)"));
         while (check.step()) {
-            findings << check.column(0).text();
+            for (const QString& line : check.column(0).text().split(QLatin1Char('\n'))) {
+                if (!line.startsWith(QLatin1String("*** in database"))) {
+                    findings << line;
+                }
+            }
         }
     } catch (const DbError& e) {
         findings = QStringList{e.message()};
