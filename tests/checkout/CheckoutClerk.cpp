@@ -2,83 +2,23 @@
 
 #include <stdexcept>
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
 #include <QTest>
 
 #include "app/OLV.h"
 #include "checkout/CreditCheck.h"
 #include "checkout/PlaceOrder.h"
 #include "customers/CustomerInformation.h"
-#include "customers/CustomerSearch.h"
 #include "data/Database.h"
 #include "data/Jet.h"
-#include "data/Recordset.h"
-#include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
+#include "tests/support/DatabaseFile.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/FormRegistry.h"
-#include "ui/Grid.h"
+#include "ui/MainWindow.h"
 #include "ui/TextBox.h"
 
-CheckoutClerk::CheckoutClerk(WorkFolder::Contents contents) : program(contents) {}
-
-namespace {
-
-// Clicks the grid row whose first column holds the text.
-void clickRowWith(Grid& grid, const QString& text) {
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (grid.TextMatrix(row, 1) == text) {
-            grid.scrollTo(grid.model()->index(row - 1, 1));
-            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(row, 1).center());
-            return;
-        }
-    }
-    throw std::logic_error("no grid row holds " + text.toStdString());
-}
-
-}  // namespace
-
-OrderItem& CheckoutClerk::startOrder(const QString& customerNumber) {
-    CustomerInformation& customer = program.customerForm();
-    type(customer.tf_customer_number, customerNumber);
-    click(customer.pb_search);
-    CustomerSearch* search = forms.loaded<CustomerSearch>();
-    if (!search) {
-        throw std::logic_error("the customer is not on file");
-    }
-    clickRowWith(*search->search_grid, customerNumber);
-    click(search->pb_select);
-    program.menu("mnu_order_item").trigger();
-    OrderItem* form = forms.loaded<OrderItem>();
-    if (!form) {
-        throw std::logic_error("\"Order Item\" did not open the order item form");
-    }
-    return *form;
-}
-
-void CheckoutClerk::chooseItem(int itemNumber) {
-    OrderItem& form = forms.get<OrderItem>();
-    type(form.tf_item_number, QString::number(itemNumber));
-    click(form.pb_search);
-    ItemSearch* search = forms.loaded<ItemSearch>();
-    if (!search) {
-        throw std::logic_error("the item search found nothing");
-    }
-    clickRowWith(*search->search_grid, QString::number(itemNumber));
-    click(search->pb_select);
-}
-
-void CheckoutClerk::orderItem(int itemNumber, const QString& quantity) {
-    chooseItem(itemNumber);
-    OrderItem& form = forms.get<OrderItem>();
-    type(form.tf_quantity, quantity);
-    click(form.pb_order_item);
-}
+CheckoutClerk::CheckoutClerk(WorkFolder::Contents contents) : Clerk(contents) {}
 
 void CheckoutClerk::storeOrder(const QString& orderNumber, const std::vector<StoredLine>& lines) {
     const auto db = Database::open(QStringLiteral("olv.mdb"));
@@ -128,26 +68,10 @@ PlaceOrder* CheckoutClerk::placeOrder(const QString& orderNumber) {
     return forms.loaded<PlaceOrder>();
 }
 
-void CheckoutClerk::type(QWidget* box, const QString& keys) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->end(false);
-    }
-    QTest::keyClicks(box, keys);
-}
-
 void CheckoutClerk::typeInto(ComboBox* box, const QString& keys) {
     QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
     box->lineEdit()->end(false);
     QTest::keyClicks(box, keys);
-}
-
-void CheckoutClerk::click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void CheckoutClerk::pressKey(QWidget* widget, Qt::Key key) {
-    QTest::keyClick(widget, key);
 }
 
 void CheckoutClerk::typePayment(PlaceOrder& form, const QString& paymentType, const QString& card,
@@ -184,16 +108,13 @@ void CheckoutClerk::waitForMainWindow() {
 namespace {
 
 std::vector<LineFields> linesOf(const QString& source) {
-    const auto lines = Database::open(QStringLiteral("olv.mdb"))->OpenRecordset(source);
-    const QStringList fields = lines->FieldNames();
+    const StoredRecords lines = storedRecords(source);
     std::vector<LineFields> stored;
-    for (std::int64_t i = 0; i < lines->RecordCount(); ++i) {
-        LineFields line;
-        for (const QString& field : fields) {
-            line[field] = lines->Fields(field).text();
+    for (const std::vector<Value>& row : lines.rows) {
+        LineFields& line = stored.emplace_back();
+        for (qsizetype field = 0; field < lines.fields.size(); ++field) {
+            line[lines.fields[field]] = row[field].text();
         }
-        stored.push_back(line);
-        lines->MoveNext();
     }
     return stored;
 }
@@ -207,16 +128,4 @@ std::vector<LineFields> storedLines() {
 std::vector<LineFields> storedLines(const QString& orderNumber) {
     return linesOf(QStringLiteral("SELECT * from ordb where %1")
                        .arg(fieldIs(QStringLiteral("order_number"), orderNumber)));
-}
-
-QByteArray databaseBytes(const StartedProgram& program) {
-    QByteArray bytes;
-    const QDir folder(program.folder.path());
-    for (const QString& name : folder.entryList({QStringLiteral("olv.mdb*")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly)) {
-            bytes += file.readAll();
-        }
-    }
-    return bytes;
 }

@@ -7,22 +7,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "tests/app/StartedProgram.h"
+#include "tests/app/Clerk.h"
 #include "tests/support/Printing.h"
 
 class ComboBox;
-class Grid;
 class CreditCheck;
-class OrderItem;
 class PlaceOrder;
-class QAbstractButton;
-class QWidget;
-class TextBox;
-
-// Texts in the notes of failed checks.
-inline std::ostream& operator<<(std::ostream& out, const QString& text) {
-    return out << text.toStdString();
-}
 
 // One item line of an order as the order item form stores it.
 struct StoredLine {
@@ -35,21 +25,12 @@ struct StoredLine {
 // An order line read back from the file: field name to its text.
 using LineFields = std::map<QString, QString>;
 
-// The program started in a fresh working folder with orders stored in the file, driven
-// as the clerk drives checkout: clicks on the real buttons, keys typed one by one into
-// the real boxes.
-class CheckoutClerk {
+// The clerk at the checkout forms of the started program, with orders stored in the file.
+class CheckoutClerk : public Clerk {
 public:
     explicit CheckoutClerk(WorkFolder::Contents contents = WorkFolder::Inventory);
 
-    // The real road to checkout: the stored customer chosen in the customer search and
-    // "Order &Item" on the menu; the order item form.
-    OrderItem& startOrder(const QString& customerNumber);
-    // On the order item form: the item found by its number in the item search and
-    // selected.
-    void chooseItem(int itemNumber);
-    // The item chosen, the quantity typed, "Order &Item".
-    void orderItem(int itemNumber, const QString& quantity);
+    using Clerk::orderItem;
 
     // Stores the lines of an order straight into the file, the checkout fields not set.
     void storeOrder(const QString& orderNumber, const std::vector<StoredLine>& lines);
@@ -60,11 +41,8 @@ public:
     // did not stay.
     PlaceOrder* placeOrder(const QString& orderNumber);
 
-    // Clicks into the widget and types the keys one by one after what it holds.
-    void type(QWidget* box, const QString& keys);
+    // Clicks into the combo box's text and types after what it holds.
     void typeInto(ComboBox* box, const QString& keys);
-    void click(QAbstractButton* button);
-    void pressKey(QWidget* widget, Qt::Key key);
 
     // Payment type, card number and expiry date typed in that order; the date field is
     // enabled by leaving the card number.
@@ -75,13 +53,9 @@ public:
     CreditCheck* creditCheck() const;
     // Waits until the main window is active again (after a dialog closed).
     void waitForMainWindow();
-
-    StartedProgram program;
 };
 
 // Every order line in the file, in the order they were stored.
 std::vector<LineFields> storedLines();
 // The lines of one order.
 std::vector<LineFields> storedLines(const QString& orderNumber);
-// The raw bytes of the database file and any journal beside it.
-QByteArray databaseBytes(const StartedProgram& program);

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "ordering/OrderItem.h"
 #include "tests/checkout/CheckoutClerk.h"
+#include "tests/support/DatabaseFile.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -87,7 +88,7 @@ TEST_F(Confirmation, ThankYouClosesTheOrderFormsAndShowsAFreshCustomerForm) {
 
 TEST_F(Confirmation, TheFullCardNumberIsNowhereInTheFile) {
     clerk.click(form->pb_thank_you);
-    const QByteArray file = databaseBytes(clerk.program);
+    const QByteArray file = databaseBytes(clerk.program.folder.path());
     ASSERT_FALSE(file.isEmpty());
     for (const char* part : {"378282246310005", "3782-822463-10005", "3782822463", "822463"}) {
         EXPECT_FALSE(file.contains(part)) << part;

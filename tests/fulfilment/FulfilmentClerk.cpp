@@ -13,6 +13,7 @@
 #include "fulfilment/ShipOrder.h"
 #include "fulfilment/ShipStatus.h"
 #include "fulfilment/StatusSearch.h"
+#include "tests/support/DatabaseFile.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
@@ -86,24 +87,19 @@ void storeLines(const std::vector<StoredLine>& lines) {
 }
 
 std::vector<QStringList> tableSnapshot(const char* table) {
-    const auto rows =
-        Database::open(QStringLiteral("olv.mdb"))
-            ->OpenRecordset(
-                QStringLiteral("SELECT * from %1 ORDER BY rowid").arg(QLatin1String(table)));
-    const QStringList fields = rows->FieldNames();
+    const StoredRecords rows =
+        storedRecords(QStringLiteral("SELECT * from %1 ORDER BY rowid").arg(QLatin1String(table)));
     std::vector<QStringList> snapshot;
-    for (std::int64_t i = 0; i < rows->RecordCount(); ++i) {
-        QStringList values;
-        for (const QString& field : fields) {
-            values << field + QLatin1Char('=') + valueWithKind(rows->Fields(field));
+    for (const std::vector<Value>& row : rows.rows) {
+        QStringList& values = snapshot.emplace_back();
+        for (qsizetype field = 0; field < rows.fields.size(); ++field) {
+            values << rows.fields[field] + QLatin1Char('=') + valueWithKind(row[field]);
         }
-        snapshot.push_back(values);
-        rows->MoveNext();
     }
     return snapshot;
 }
 
-FulfilmentClerk::FulfilmentClerk() : CustomerClerk(WorkFolder::Demo) {}
+FulfilmentClerk::FulfilmentClerk() : Clerk(WorkFolder::Demo) {}
 
 ShipOrder& FulfilmentClerk::openShipOrder() {
     program.menu("mnu_ship_order").trigger();
@@ -135,12 +131,4 @@ OrderLineSearch* FulfilmentClerk::searchStatus(const QString& number) {
 void FulfilmentClerk::select(OrderLineSearch& search, int row) {
     clickRow(*search.search_grid, row);
     click(search.pb_select);
-}
-
-QStringList FulfilmentClerk::gridRow(const Grid& grid, int row) {
-    QStringList texts;
-    for (int col = grid.FixedCols(); col < grid.Cols(); ++col) {
-        texts << grid.TextMatrix(row, col);
-    }
-    return texts;
 }

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "tests/customers/CustomerClerk.h"
+#include "tests/app/Clerk.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/Printing.h"
 
+class Grid;
 class OrderLineSearch;
 class ShipOrder;
 class ShipStatus;
@@ -35,7 +38,7 @@ std::vector<QStringList> tableSnapshot(const char* table);
 // The clerk at the fulfilment forms of the started program (the demonstration file: a
 // shipped order SMIJ01-01 of two lines, a pending JOHR01-01 of two lines and LIXA01-01,
 // never checked out).
-class FulfilmentClerk : public CustomerClerk {
+class FulfilmentClerk : public Clerk {
 public:
     FulfilmentClerk();
 
@@ -49,7 +52,4 @@ public:
     OrderLineSearch* searchStatus(const QString& number);
     // Clicks the row of the open dialog and "&Select".
     void select(OrderLineSearch& search, int row = 1);
-
-    // What the clerk reads: a grid's data row, all columns.
-    static QStringList gridRow(const Grid& grid, int row);
 };

@@ -10,6 +10,7 @@
 #include "fulfilment/OrderSearch.h"
 #include "fulfilment/ShipOrder.h"
 #include "tests/fulfilment/FulfilmentClerk.h"
+#include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -92,12 +93,9 @@ TEST(OrderSearchGrid, ShowsEachLineUnderTheCaptions) {
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->Caption(), "Order Search");
     const Grid& grid = *search->search_grid;
-    EXPECT_EQ(FulfilmentClerk::gridRow(grid, 0),
-              QStringList({"Order No.", "First Name", "Last Name", "Item"}));
-    EXPECT_EQ(FulfilmentClerk::gridRow(grid, 1),
-              QStringList({"SMIJ01-01", "JANE", "SMITH", "Wheelbarrow"}));
-    EXPECT_EQ(FulfilmentClerk::gridRow(grid, 2),
-              QStringList({"SMIJ01-01", "JANE", "SMITH", "Garden Trowel"}));
+    EXPECT_EQ(gridRow(grid, 0), QStringList({"Order No.", "First Name", "Last Name", "Item"}));
+    EXPECT_EQ(gridRow(grid, 1), QStringList({"SMIJ01-01", "JANE", "SMITH", "Wheelbarrow"}));
+    EXPECT_EQ(gridRow(grid, 2), QStringList({"SMIJ01-01", "JANE", "SMITH", "Garden Trowel"}));
     const QList<int> widths = {grid.ColWidth(0), grid.ColWidth(1), grid.ColWidth(2),
                                grid.ColWidth(3), grid.ColWidth(4)};
     EXPECT_EQ(widths, QList<int>({290, 1000, 1000, 1000, 3000}));
@@ -195,15 +193,15 @@ TEST_F(OrderSearchChoice, SelectShowsTheOrderFromItsFirstLineInItemOrder) {
 
     EXPECT_EQ(forms.loaded<OrderSearch>(), nullptr);
     EXPECT_EQ(form.tf_order_number->Text(), "TSTA01-01");
-    EXPECT_EQ(FulfilmentClerk::gridRow(*form.customer_info_grid, 1),
+    EXPECT_EQ(gridRow(*form.customer_info_grid, 1),
               QStringList({"JANE", "SMITH", "1 FIRST ROAD", "SPRINGFIELD", "IL", "62701"}));
     const QString confirmation = form.order_info_grid->TextMatrix(1, 1);
     EXPECT_EQ(confirmation.size(), 6);
-    EXPECT_EQ(FulfilmentClerk::gridRow(*form.order_info_grid, 1),
+    EXPECT_EQ(gridRow(*form.order_info_grid, 1),
               QStringList({"TSTA01", confirmation, "PENDING   ", "$ 1.00"}));
     const Grid& pick = *form.pick_list_grid;
     ASSERT_EQ(pick.Rows(), 5);
-    EXPECT_EQ(FulfilmentClerk::gridRow(pick, 1),
+    EXPECT_EQ(gridRow(pick, 1),
               QStringList({"1001", "Garden Trowel", "1", "8.95", "no value", "A1-01"}));
     EXPECT_EQ(gridColumn(pick, 0), QStringList({"1001", "1330", "2012", "3012"}));
     EXPECT_EQ(gridColumn(pick, 2), QStringList({"1", "3", "4", "2"}));
@@ -239,7 +237,7 @@ TEST_F(OrderSearchChoice, ASecondSelectStartsFromCleanGrids) {
     ASSERT_NE(search, nullptr);
     clerk.select(*search);
     EXPECT_EQ(form.pick_list_grid->Rows(), 2);
-    EXPECT_EQ(FulfilmentClerk::gridRow(*form.pick_list_grid, 1),
+    EXPECT_EQ(gridRow(*form.pick_list_grid, 1),
               QStringList({"4200", "Step Ladder", "1", "79.99", "no value", "Y-02"}));
     EXPECT_EQ(form.pick_list_grid->ColWidth(5), 750);
     EXPECT_EQ(form.order_info_grid->TextMatrix(1, 2), kShipped);
@@ -256,7 +254,7 @@ TEST_F(OrderSearchChoice, SelectOfLinesRemovedSinceTheSearchShowsNothing) {
     EXPECT_EQ(clerk.program.recorder.messages[0].text, "No orders meet search criteria");
     EXPECT_EQ(forms.loaded<OrderSearch>(), search) << "the dialog stays open";
     EXPECT_EQ(form.tf_order_number->Text(), "JOHR");
-    EXPECT_EQ(FulfilmentClerk::gridRow(*form.customer_info_grid, 1).join(""), "");
+    EXPECT_EQ(gridRow(*form.customer_info_grid, 1).join(""), "");
 }
 
 }  // namespace

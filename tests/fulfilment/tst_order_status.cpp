@@ -65,11 +65,11 @@ const Layout kLayouts[] = {
 void expectDesignLayout(const OrderForm& form) {
     for (const Layout& layout : kLayouts) {
         const Grid& grid = form.controlNamed<Grid>(QLatin1String(layout.grid));
-        EXPECT_EQ(FulfilmentClerk::gridRow(grid, 0), layout.captions) << layout.grid;
+        EXPECT_EQ(gridRow(grid, 0), layout.captions) << layout.grid;
         EXPECT_EQ(widthsOf(grid), layout.widths) << layout.grid;
         EXPECT_EQ(alignmentsOf(grid), layout.alignments) << layout.grid;
         EXPECT_EQ(grid.Rows(), 2) << layout.grid;
-        EXPECT_EQ(FulfilmentClerk::gridRow(grid, 1).join(""), "") << layout.grid;
+        EXPECT_EQ(gridRow(grid, 1).join(""), "") << layout.grid;
     }
     EXPECT_FALSE(form.order_info_grid->isEnabled());
     EXPECT_FALSE(form.customer_info_grid->isEnabled());
@@ -168,9 +168,9 @@ TEST_F(LookingUpAnOrder, SelectShowsAShippedOrderAndWritesNothing) {
     EXPECT_EQ(clerk.program.main().mdiArea().activeSubWindow(), form.subWindow());
     EXPECT_EQ(form.tf_order_number->Text(), "SMIJ01-01");
     EXPECT_TRUE(form.pb_clear->isEnabled());
-    EXPECT_EQ(FulfilmentClerk::gridRow(*form.order_info_grid, 1),
+    EXPECT_EQ(gridRow(*form.order_info_grid, 1),
               QStringList({"SMIJ01", "154321", "SHIPPED   ", "$ 172.96"}));
-    EXPECT_EQ(FulfilmentClerk::gridRow(*form.customer_info_grid, 1),
+    EXPECT_EQ(gridRow(*form.customer_info_grid, 1),
               QStringList({"JANE", "SMITH", "12 ELM STREET", "SPRINGFIELD", "IL", "62701"}));
     EXPECT_EQ(gridColumn(*form.pick_list_grid, 1), QStringList({"Garden Trowel", "Wheelbarrow"}));
     EXPECT_EQ(Tables(), before);
@@ -180,9 +180,8 @@ TEST_F(LookingUpAnOrder, AnOrderNeverConfirmedShowsNoStatus) {
     OrderLineSearch* search = clerk.searchStatus("LIXA");
     ASSERT_NE(search, nullptr);
     clerk.click(search->pb_select);
-    EXPECT_EQ(FulfilmentClerk::gridRow(*form.order_info_grid, 1),
-              QStringList({"LIXA01", "-1", "", "-1"}));
-    EXPECT_EQ(FulfilmentClerk::gridRow(*form.pick_list_grid, 1),
+    EXPECT_EQ(gridRow(*form.order_info_grid, 1), QStringList({"LIXA01", "-1", "", "-1"}));
+    EXPECT_EQ(gridRow(*form.pick_list_grid, 1),
               QStringList({"1350", "Tomato Seeds", "3", "1.25", "no value", "A4-10"}));
 }
 
@@ -191,13 +190,13 @@ TEST_F(LookingUpAnOrder, NothingOnTheFormChangesTheDatabase) {
     OrderLineSearch* search = clerk.searchStatus("");
     ASSERT_NE(search, nullptr);
     clerk.select(*search, 3);
-    const std::vector<QStringList> shown = {FulfilmentClerk::gridRow(*form.order_info_grid, 1),
+    const std::vector<QStringList> shown = {gridRow(*form.order_info_grid, 1),
                                             gridColumn(*form.pick_list_grid, 0)};
     clerk.click(form.pb_clear);
     EXPECT_EQ(form.tf_order_number->Text(), "");
     EXPECT_FALSE(form.pb_clear->isEnabled());
-    EXPECT_EQ(std::vector<QStringList>({FulfilmentClerk::gridRow(*form.order_info_grid, 1),
-                                        gridColumn(*form.pick_list_grid, 0)}),
+    EXPECT_EQ(std::vector<QStringList>(
+                  {gridRow(*form.order_info_grid, 1), gridColumn(*form.pick_list_grid, 0)}),
               shown)
         << "Clear leaves the grids";
     search = clerk.searchStatus("JOHR");
@@ -258,7 +257,7 @@ TEST(SearchDialogs, BringTheirHiddenFormBackWhicheverWayTheyGo) {
             EXPECT_TRUE(form.Visible()) << road;
             EXPECT_EQ(clerk.program.main().mdiArea().activeSubWindow(), form.subWindow()) << road;
             EXPECT_EQ(form.tf_order_number->Text(), typed) << road;
-            EXPECT_EQ(FulfilmentClerk::gridRow(*form.order_info_grid, 1).join(""), "") << road;
+            EXPECT_EQ(gridRow(*form.order_info_grid, 1).join(""), "") << road;
         }
     }
 }
@@ -279,7 +278,7 @@ TEST(LongOrders, EveryLineOfAnOrderPastASixteenBitCountIsListedAndPicked) {
     clerk.click(search->pb_select);
     const Grid& pick = *forms.get<ShipOrder>().pick_list_grid;
     ASSERT_EQ(pick.Rows(), kLines + 1);
-    EXPECT_EQ(FulfilmentClerk::gridRow(pick, kLines),
+    EXPECT_EQ(gridRow(pick, kLines),
               QStringList({"4200", "Step Ladder", "1", "79.99", "no value", "Y-02"}));
 
     clerk.openShipStatus();

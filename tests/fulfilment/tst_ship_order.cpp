@@ -31,7 +31,7 @@ std::vector<QStringList> shownGrids(const ShipOrder& form) {
     std::vector<QStringList> rows;
     for (const Grid* grid : {form.order_info_grid, form.customer_info_grid, form.pick_list_grid}) {
         for (int row = 0; row < grid->Rows(); ++row) {
-            rows.push_back(FulfilmentClerk::gridRow(*grid, row));
+            rows.push_back(gridRow(*grid, row));
         }
     }
     return rows;
@@ -87,7 +87,7 @@ TEST(ShipOrderForm, ShowsEmptyGridsWithShipItAndClearDisabledAndPendingChosen) {
     EXPECT_NEAR(form.Top(), (main.Height() - form.Height()) / 2.0, 1);
     for (const Grid* grid : {form.order_info_grid, form.customer_info_grid, form.pick_list_grid}) {
         EXPECT_EQ(grid->Rows(), 2) << grid->objectName().toStdString();
-        EXPECT_EQ(FulfilmentClerk::gridRow(*grid, 1).join(""), "");
+        EXPECT_EQ(gridRow(*grid, 1).join(""), "");
     }
     EXPECT_FALSE(form.pb_ship_it->isEnabled());
     EXPECT_FALSE(form.pb_clear->isEnabled());
@@ -268,7 +268,7 @@ TEST_F(ShippingAnOrder, DoneUnloadsAndTheNextShowingStartsEmpty) {
     ShipOrder& again = clerk.openShipOrder();
     EXPECT_EQ(again.tf_order_number->Text(), "");
     EXPECT_EQ(again.pick_list_grid->Rows(), 2);
-    EXPECT_EQ(FulfilmentClerk::gridRow(*again.order_info_grid, 1).join(""), "");
+    EXPECT_EQ(gridRow(*again.order_info_grid, 1).join(""), "");
     EXPECT_EQ(again.pick_list_grid->ColWidth(5), 750);
     EXPECT_FALSE(again.pb_ship_it->isEnabled());
     EXPECT_FALSE(again.pb_clear->isEnabled());

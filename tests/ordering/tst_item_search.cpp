@@ -12,7 +12,7 @@
 #include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
 #include "tests/ordering/OrderClerk.h"
-#include "tests/support/DatabaseFile.h"
+#include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
 #include "tools/SampleInventory.h"
 #include "ui/Button.h"
@@ -23,14 +23,6 @@
 #include "ui/TextBox.h"
 
 namespace {
-
-QStringList gridColumn(const Grid& grid, int col) {
-    QStringList texts;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        texts << grid.TextMatrix(row, col);
-    }
-    return texts;
-}
 
 QStringList everyItemNumber() {
     QStringList numbers;

@@ -1,30 +1,32 @@
 #include "tests/support/DatabaseFile.h"
 
-#include <gtest/gtest.h>
-
+#include <QDir>
 #include <QFile>
 
 #include "data/Database.h"
-#include "data/Jet.h"
-#include "data/Statement.h"
+#include "data/Recordset.h"
 
-void damageTable(const char* table) {
-    const auto db = Database::open("olv.mdb");
-    Statement root(db->handle(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
-                                                "name = %1")
-                                     .arg(quoteText(QLatin1String(table))));
-    ASSERT_TRUE(root.step());
-    const std::int64_t page = root.columnInteger(0);
-    root.restart();
-    Statement size(db->handle(), QStringLiteral("PRAGMA page_size"));
-    ASSERT_TRUE(size.step());
-    const std::int64_t pageSize = size.columnInteger(0);
-    size.restart();
+StoredRecords storedRecords(const QString& source) {
+    const auto records = Database::open(QStringLiteral("olv.mdb"))->OpenRecordset(source);
+    StoredRecords stored{records->FieldNames(), {}};
+    for (std::int64_t i = 0; i < records->RecordCount(); ++i) {
+        std::vector<Value>& row = stored.rows.emplace_back();
+        for (const QString& field : stored.fields) {
+            row.push_back(records->Fields(field));
+        }
+        records->MoveNext();
+    }
+    return stored;
+}
 
-    QFile file(db->path());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek((page - 1) * pageSize));
-    file.write(QByteArray(pageSize, '\xff'));
-    file.close();
-    db->execute(QStringLiteral("PRAGMA shrink_memory"));
+QByteArray databaseBytes(const QString& folder) {
+    QByteArray bytes;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("olv.mdb*")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes += file.readAll();
+        }
+    }
+    return bytes;
 }

@@ -1,8 +1,20 @@
 #pragma once
 
-// The working folder's olv.mdb as the tests read and spoil it, through the program's own
-// connection when the program holds the file open.
+#include <vector>
 
-// Overwrites the first page of a table's records and drops the cached pages, as a disk
-// fault in the middle of a session would.
-void damageTable(const char* table);
+#include <QString>
+#include <QStringList>
+
+#include "data/Value.h"
+
+// The records a source selects from the working folder's olv.mdb, read through the
+// program's own connection when the program holds the file open: the field names, and
+// each record's values in that order.
+struct StoredRecords {
+    QStringList fields;
+    std::vector<std::vector<Value>> rows;
+};
+StoredRecords storedRecords(const QString& source);
+
+// The raw bytes of the database file in the folder and of any journal beside it.
+QByteArray databaseBytes(const QString& folder);
