@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include "tools/RestoreDatabase.h"
 #include "tools/SampleFolder.h"
 
 namespace {
@@ -36,9 +37,15 @@ int main(int argc, char** argv) {
         QStringLiteral("demo"),
         QStringLiteral(
             "Add a few customers and their orders: shipped, pending, never checked out."));
+    const QCommandLineOption restore(
+        QStringLiteral("restore"),
+        QStringLiteral("Put the backup COPY in place of the folder's olv.mdb, once it checks out "
+                       "whole; the pictures stay as they are."),
+        QStringLiteral("COPY"));
     parser.addOption(help);
     parser.addOption(force);
     parser.addOption(demo);
+    parser.addOption(restore);
     parser.addPositionalArgument(
         QStringLiteral("DIR"),
         QStringLiteral("The folder to fill, made when missing (default: the current folder)."),
@@ -49,15 +56,27 @@ int main(int argc, char** argv) {
         print(stdout, parser.helpText());
         return 0;
     }
-    if (!parsed || parser.positionalArguments().size() > 1) {
-        const QString error =
-            parsed ? QStringLiteral("give at most one folder") : parser.errorText();
+    const bool restoring = parsed && parser.isSet(restore);
+    QString error = parsed ? QString() : parser.errorText();
+    if (parsed && parser.positionalArguments().size() > 1) {
+        error = QStringLiteral("give at most one folder");
+    } else if (restoring && parser.isSet(demo)) {
+        error = QStringLiteral("--restore and --demo do not go together");
+    }
+    if (!error.isEmpty()) {
         print(stderr, QStringLiteral("olv-makedb: %1\n\n%2").arg(error, parser.helpText()));
         return 2;
     }
 
     const QString dir = parser.positionalArguments().value(0, QDir::currentPath());
     try {
+        if (restoring) {
+            restoreDatabase(parser.value(restore), dir, parser.isSet(force));
+            print(stdout, QStringLiteral("Restored %1 from %2\n")
+                              .arg(QDir::toNativeSeparators(QDir(dir).absoluteFilePath("olv.mdb")),
+                                   QDir::toNativeSeparators(parser.value(restore))));
+            return 0;
+        }
         makeSampleFolder(dir, parser.isSet(force), parser.isSet(demo));
     } catch (const std::exception& e) {
         print(stderr, QStringLiteral("olv-makedb: %1\n").arg(QString::fromUtf8(e.what())));

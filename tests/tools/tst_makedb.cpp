@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -16,7 +17,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include "app/Module1.h"
+#include "data/Backup.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/Value.h"
@@ -353,7 +357,11 @@ TEST(MakeDbCommand, FillsTheCurrentFolderWhenGivenNone) {
 }
 
 TEST(MakeDbCommand, BadArgumentsShowTheUsageAndMakeNothing) {
-    const std::vector<QStringList> cases = {{"--bogus"}, {"one", "two"}, {"-force"}};
+    const std::vector<QStringList> cases = {{"--bogus"},
+                                            {"one", "two"},
+                                            {"-force"},
+                                            {"--restore"},
+                                            {"--restore", "olv-copy.mdb", "--demo"}};
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         QTemporaryDir dir;
@@ -391,4 +399,161 @@ TEST(MakeDbCommand, AFolderThatIsAFileIsReported) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(path)) << run.err.toStdString();
     EXPECT_EQ(contents(path), "keep");
+}
+
+namespace {
+
+// A shop folder made by the tool, and a backup of its olv.mdb taken as the program takes one.
+struct ShopWithBackup {
+    ShopWithBackup() {
+        EXPECT_EQ(runTool({"--demo", shop()}).exitCode, 0);
+        const auto db = Database::open(database());
+        Backup backup(*db, copy());
+        EXPECT_EQ(backup.step(-1), Backup::Step::Done);
+        backup.finish();
+        // A customer stored after the backup: restoring goes back to before it.
+        db->execute("INSERT INTO cidb (customer_number, last_name) VALUES ('LATE01', 'LATE')");
+    }
+    QString shop() const { return top.filePath("shop"); }
+    QString database() const { return top.filePath("shop/olv.mdb"); }
+    QString copy() const { return top.filePath("olv-2024-06-15.mdb"); }
+    QStringList shopFiles() const {
+        return QDir(shop()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir top;
+};
+
+QStringList customers(const QString& path) {
+    const auto db = Database::open(path);
+    const auto rs = db->OpenRecordset("SELECT * FROM cidb ORDER BY customer_number");
+    QStringList numbers;
+    for (; rs->RecordCount() > 0 && !rs->IsEOF(); rs->MoveNext()) {
+        numbers << rs->Fields("customer_number").text();
+    }
+    return numbers;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+}  // namespace
+
+TEST(RestoreCommand, PutsTheBackupInPlaceOnlyWithForceWhenTheFolderHasOne) {
+    ShopWithBackup shop;
+    const QStringList files = shop.shopFiles();
+    const QByteArray before = contents(shop.database());
+    const QByteArray backup = contents(shop.copy());
+
+    const ToolRun refused = runTool({"--restore", shop.copy(), shop.shop()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("already exists")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("--force")) << refused.err.toStdString();
+    EXPECT_EQ(contents(shop.database()), before);
+
+    const ToolRun restored = runTool({"--restore", shop.copy(), "--force"}, shop.shop());
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(restored.out.contains("Restored")) << restored.out.toStdString();
+    EXPECT_FALSE(customers(shop.database()).contains("LATE01"));
+    EXPECT_EQ(customers(shop.database()), customers(shop.copy()));
+    EXPECT_GT(customers(shop.database()).size(), 0);
+    EXPECT_EQ(shop.shopFiles(), files);
+    EXPECT_EQ(contents(shop.copy()), backup);
+
+    // Into a folder that has no olv.mdb yet.
+    QTemporaryDir empty;
+    ASSERT_EQ(runTool({"--restore", shop.copy(), empty.path()}).exitCode, 0);
+    EXPECT_EQ(customers(QDir(empty.path()).filePath("olv.mdb")), customers(shop.copy()));
+}
+
+TEST(RestoreCommand, RefusesWhatIsNotAWholeOrderFileAndChangesNothing) {
+    const struct {
+        const char* name;
+        std::function<void(const QString& copy)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"missing", [](const QString& copy) { QFile::remove(copy); }, "no such file"},
+        {"not a database", [](const QString& copy) { writeBytes(copy, "a shopping list\n"); },
+         "not a whole order file"},
+        {"damaged",
+         [](const QString& copy) {
+             QByteArray bytes = contents(copy);
+             bytes.replace(2 * 4096, 4096, QByteArray(4096, '\x5a'));
+             writeBytes(copy, bytes);
+         },
+         "not a whole order file"},
+        {"another program's file",
+         [](const QString& copy) {
+             QFile::remove(copy);
+             sqlite3* db = nullptr;
+             sqlite3_open(QFile::encodeName(copy).constData(), &db);
+             sqlite3_exec(db, "CREATE TABLE notes (line TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         "it has no table cidb"},
+        {"a table short of a field",
+         [](const QString& copy) {
+             Database::open(copy)->execute("ALTER TABLE ordb DROP COLUMN status");
+         },
+         "table ordb has no field status"},
+        {"a table missing",
+         [](const QString& copy) { Database::open(copy)->execute("DROP TABLE indb"); },
+         "it has no table indb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShopWithBackup shop;
+        c.spoil(shop.copy());
+        const QStringList files = shop.shopFiles();
+        const QByteArray before = contents(shop.database());
+
+        const ToolRun run = runTool({"--restore", shop.copy(), "--force", shop.shop()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(shop.copy())) << run.err.toStdString();
+        EXPECT_EQ(contents(shop.database()), before);
+        EXPECT_EQ(shop.shopFiles(), files);
+    }
+}
+
+TEST(RestoreCommand, RefusesTheFileOfARunningProgramEvenWithForce) {
+    ShopWithBackup shop;
+    const QByteArray before = contents(shop.database());
+    QProcess holder;
+    holder.start(QStringLiteral(DB_HOLDER), {shop.database(), QStringLiteral("exclusive")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "open");
+
+    const ToolRun run = runTool({"--restore", shop.copy(), "--force", shop.shop()});
+    holder.closeWriteChannel();
+    holder.waitForFinished();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("in use")) << run.err.toStdString();
+    EXPECT_EQ(contents(shop.database()), before);
+}
+
+// A journal left from a crash beside a missing olv.mdb belongs to another file: played
+// into the restored one, it would overwrite its pages.
+TEST(RestoreCommand, LeavesNoOldJournalToBePlayedIntoTheRestoredFile) {
+    ShopWithBackup shop;
+    QTemporaryDir other;
+    const QString stale = QDir(other.path()).filePath("olv.mdb");
+    ASSERT_EQ(runTool({other.path()}).exitCode, 0);
+    {
+        const auto db = Database::open(stale);
+        db->execute("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+        db->execute(
+            "INSERT INTO cidb (customer_number, last_name) VALUES ('STALE01', 'STALE');"
+            "UPDATE indb SET short_description = 'STALE'");
+        ASSERT_TRUE(QFile::copy(stale + "-wal", shop.database() + "-wal"));
+    }
+    QFile::remove(shop.database());
+
+    const ToolRun run = runTool({"--restore", shop.copy(), shop.shop()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(shop.database() + "-wal"));
+    EXPECT_EQ(customers(shop.database()), customers(shop.copy()));
 }
