@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "app/About.h"
+#include "app/DatabaseBackup.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
 #include "data/Database.h"
@@ -49,6 +50,7 @@ design::FormDesign OLV::design() {
         {
             // item                caption          under            enabled  click  member
             {"mnu_file",           "&File",         "",              true,    {}},
+            {"mnu_backup",         "&Back Up...",   "mnu_file",      true,    {on::Click(&OLV::mnu_backup_Click)}},
             {"mnu_exit",           "E&xit",         "mnu_file",      true,    {on::Click(&OLV::mnu_exit_Click)}},
             {"mnu_customer",       "&Customer",     "",              true,    {}},
             {"mnu_information",    "&Information",  "mnu_customer",  true,    {on::Click(&OLV::mnu_information_Click)}},
@@ -152,6 +154,12 @@ QString OLV::GetInstallDir() {
     services().MsgBox(message, kSettingsErrorStyle, QStringLiteral("ERROR"));
     services().End(1);
     return {};
+}
+
+void OLV::mnu_backup_Click() {
+    if (const auto& customers = cidata.recordset()) {
+        DatabaseBackup(*customers->database()).Run();
+    }
 }
 
 void OLV::mnu_exit_Click() {

@@ -18,6 +18,7 @@ public:
     QString GetDatabaseName();
     QString GetInstallDir();
 
+    void mnu_backup_Click();
     void mnu_exit_Click();
     void mnu_information_Click();
     void mnu_search_Click();

@@ -8,11 +8,15 @@
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
+#include "tests/support/RecordingDialogs.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/FormRegistry.h"
 
 StartedProgram::StartedProgram(WorkFolder::Contents contents)
-    : folder(contents), recorder(RecordingServices::install()), main_(std::make_unique<OLV>()) {
+    : folder(contents),
+      recorder(RecordingServices::install()),
+      dialogs(RecordingDialogs::install()),
+      main_(std::make_unique<OLV>()) {
     main_->Load();
     main_->activateWindow();
     if (!QTest::qWaitForWindowActive(main_.get())) {

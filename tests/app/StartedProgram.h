@@ -7,10 +7,11 @@
 class CustomerInformation;
 class OLV;
 class QAction;
+class RecordingDialogs;
 class RecordingServices;
 
 // The program as the clerk starts it, in a fresh working folder: recording
-// services, the main window loaded (its start-up sequence has run), shown and
+// services and dialogs, the main window loaded (its start-up sequence has run), shown and
 // active. Everything it made is destroyed with it, before the folder goes.
 class StartedProgram {
 public:
@@ -26,6 +27,7 @@ public:
 
     WorkFolder folder;
     RecordingServices& recorder;
+    RecordingDialogs& dialogs;
 
 private:
     std::unique_ptr<OLV> main_;

@@ -61,7 +61,7 @@ TEST(HookedProgram, RegistersItsFormsAndEndsByItselfWhenTheMainWindowCloses) {
     EXPECT_EQ(lines.filter(QRegularExpression("^Library ")), QStringList{"Library " + checked});
     EXPECT_EQ(lines.filter(QRegularExpression("^PassWnd \\d+ vexaspy$")).size(), 1)
         << lines.join(QChar(10)).toStdString();
-    EXPECT_EQ(lines.filter("AddVexaObj OLV OLV OLV 17").size(), 1);
+    EXPECT_EQ(lines.filter("AddVexaObj OLV OLV OLV 18").size(), 1);
     EXPECT_EQ(lines
                   .filter(QRegularExpression("^AddVexaObj CustomerInformation \\S+ "
                                              "CustomerInformation \\d+$"))

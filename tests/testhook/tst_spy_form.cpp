@@ -193,14 +193,14 @@ TEST_F(Walk, InTheStartedProgramRegistersTheMainWindowAndTheCustomerFormButNotTh
     const QStringList lines = walkRecorded(log);
 
     const QStringList mainWindow = {
-        "cidata",     "indata",       "ordata",          "tempdata",       "mnu_file",
-        "mnu_exit",   "mnu_customer", "mnu_information", "mnu_search",     "mnu_add",
-        "mnu_update", "mnu_order",    "mnu_order_item",  "mnu_ship_order", "mnu_order_status",
-        "mnu_help",   "mnu_about"};
-    ASSERT_GE(lines.size(), 19) << lines.join(QChar(10)).toStdString();
-    EXPECT_EQ(lines[0], "AddVexaObj OLV OLV OLV 17");
+        "cidata",           "indata",     "ordata",       "tempdata",        "mnu_file",
+        "mnu_backup",       "mnu_exit",   "mnu_customer", "mnu_information", "mnu_search",
+        "mnu_add",          "mnu_update", "mnu_order",    "mnu_order_item",  "mnu_ship_order",
+        "mnu_order_status", "mnu_help",   "mnu_about"};
+    ASSERT_GE(lines.size(), 20) << lines.join(QChar(10)).toStdString();
+    EXPECT_EQ(lines[0], "AddVexaObj OLV OLV OLV 18");
     QStringList registered;
-    for (const QString& line : lines.mid(1, 17)) {
+    for (const QString& line : lines.mid(1, 18)) {
         EXPECT_TRUE(line.startsWith("AddVexaObj ") && line.endsWith(" OLV 0"))
             << line.toStdString();
         registered << line.section(' ', 1, 1);
@@ -210,7 +210,7 @@ TEST_F(Walk, InTheStartedProgramRegistersTheMainWindowAndTheCustomerFormButNotTh
     // The customer form's count is the number of its controls that follow.
     const qsizetype formLine =
         lines.indexOf(QRegularExpression("AddVexaObj CustomerInformation .*"));
-    ASSERT_EQ(formLine, 18) << lines.join(QChar(10)).toStdString();
+    ASSERT_EQ(formLine, 19) << lines.join(QChar(10)).toStdString();
     const int count = lines[formLine].section(' ', 4, 4).toInt();
     const QStringList controls = lines.filter(QRegularExpression(" CustomerInformation 0$"));
     EXPECT_EQ(controls.size(), count);

@@ -1,0 +1,80 @@
+#include "app/DatabaseBackup.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "data/Backup.h"
+#include "data/DbError.h"
+#include "ui/Dialogs.h"
+#include "ui/Services.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Back Up");
+const QString kFilter = QStringLiteral("Order files (*.mdb);;All files (*)");
+// About 4 MiB a step: the progress moves and Cancel is seen often enough.
+constexpr int kPagesPerStep = 1024;
+constexpr int kWaitMs = 20;
+constexpr int kLongestWaitMs = 10000;
+
+}  // namespace
+
+DatabaseBackup::DatabaseBackup(const Database& source) : source_(source) {}
+
+QString DatabaseBackup::suggestedFileName() {
+    return QDir::current().filePath(
+        QStringLiteral("olv-%1.mdb").arg(services().Today().toString(Qt::ISODate)));
+}
+
+bool DatabaseBackup::Run() {
+    const QString target = dialogs().GetSaveFileName(kTitle, suggestedFileName(), kFilter);
+    if (target.isEmpty()) {
+        return false;
+    }
+    try {
+        if (!copyTo(target)) {
+            services().MsgBox(
+                QStringLiteral("The backup was cancelled; nothing was written to %1.").arg(target),
+                MB_ICONINFORMATION, kTitle);
+            return false;
+        }
+    } catch (const DbError& error) {
+        services().MsgBox(
+            QStringLiteral("%1\r\nNothing was written under that name.").arg(error.message()),
+            MB_ICONERROR, kTitle);
+        return false;
+    }
+    services().MsgBox(QStringLiteral("The order file was backed up to %1.").arg(target),
+                      MB_ICONINFORMATION, kTitle);
+    return true;
+}
+
+// False when the clerk cancelled; the unfinished copy is gone with the backup.
+bool DatabaseBackup::copyTo(const QString& target) {
+    Backup backup(source_, target);
+    const auto progress = dialogs().ShowProgress(
+        kTitle, QStringLiteral("Backing up the order file to %1").arg(target));
+    QElapsedTimer waiting;
+    for (Backup::Step step; (step = backup.step(kPagesPerStep)) != Backup::Step::Done;) {
+        progress->setMaximum(backup.pageCount());
+        progress->setValue(backup.pagesCopied());
+        if (progress->wasCanceled()) {
+            return false;
+        }
+        if (step != Backup::Step::Waiting) {
+            waiting.invalidate();
+            continue;
+        }
+        if (!waiting.isValid()) {
+            waiting.start();
+        } else if (waiting.elapsed() > kLongestWaitMs) {
+            throw DbError(QStringLiteral("Cannot copy the database to \"%1\": it stayed busy "
+                                         "with a write; try again")
+                              .arg(backup.target()));
+        }
+        QThread::msleep(kWaitMs);
+    }
+    backup.finish();
+    return true;
+}
