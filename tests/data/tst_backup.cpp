@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include "data/Backup.h"
 #include "data/Database.h"
@@ -18,6 +17,7 @@
 #include "data/Recordset.h"
 #include "data/Statement.h"
 #include "tests/data/OrderFile.h"
+#include "tests/support/DiskFull.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ TEST(Backup, RefusedTargetsNameTheReasonAndLeaveTheFolderAsItWas) {
     EXPECT_EQ(filesIn(file.folder()), QStringList{QStringLiteral("olv.mdb")});
 }
 
-// A full disk, as a file-size limit gives it: the write fails, the older copy stays.
+// A full disk part way: the write fails, the older copy stays.
 TEST(Backup, FailedOrAbandonedCopyKeepsTheOlderFileOfThatName) {
     OrderFile file;
     const auto db = file.open(Database::Access::Exclusive);
@@ -202,23 +202,21 @@ TEST(Backup, FailedOrAbandonedCopyKeepsTheOlderFileOfThatName) {
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("copy.mdb")});
 
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit before = limit;
-    limit.rlim_cur = 64 * 1024;
-    sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limit);
     QString error;
-    try {
+    {
+        DiskFull disk;
         Backup full(*db, target);
-        full.step(-1);
-        full.finish();
-    } catch (const DbError& e) {
-        error = e.message();
+        disk.fillAfter(3);
+        try {
+            full.step(-1);
+            full.finish();
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        EXPECT_GT(disk.refusedWrites(), 0);
     }
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, previous);
     EXPECT_TRUE(error.contains(target)) << error.toStdString();
+    EXPECT_TRUE(error.contains("full")) << error.toStdString();
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("copy.mdb")});
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "an older copy");
