@@ -5,7 +5,9 @@
 #include "data/Recordset.h"
 #include "data/Transaction.h"
 #include "fulfilment/OrderSearch.h"
+#include "fulfilment/PickList.h"
 #include "ui/Button.h"
+#include "ui/Dialogs.h"
 #include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
@@ -56,6 +58,7 @@ design::FormDesign ShipOrder::design() {
             control(rb_pending, "rb_pending",                           "&Pending",              150,  225, 1215,  255, {}, frame),
             control(rb_shipped, "rb_shipped",                           "S&hipped",             1500,  225, 1215,  255, {}, frame),
             control(rb_all, "rb_all",                                   "&All",                 2850,  225, 1215,  255, {}, frame),
+            control(pb_print_pick_list, "pb_print_pick_list",           "Print Pick &List",     6000, 4260, 1440,  315, {Disabled, on::Click(&Self::pb_print_pick_list_Click)}),
         }};
     // clang-format on
 }
@@ -84,6 +87,7 @@ void ShipOrder::CheckEnableShipIt() {
 void ShipOrder::tf_order_number_Change() {
     CheckEnableShipIt();
     OrderForm::tf_order_number_Change();
+    pb_print_pick_list->setEnabled(!tf_order_number->Text().isEmpty());
 }
 
 void ShipOrder::pb_search_Click() {
@@ -127,6 +131,25 @@ void ShipOrder::pb_ship_it_Click() {
     }
     pb_ship_it->setEnabled(false);
     pb_search->setDefault(true);
+}
+
+void ShipOrder::pb_print_pick_list_Click() {
+    const QString number = tf_order_number->Text();
+    const QString title = QStringLiteral("Print Pick List");
+    try {
+        const std::int64_t count = findOrderLines(number);
+        if (count < 1) {
+            services().MsgBox(
+                QStringLiteral("Order %1 has no lines; no pick list was printed.").arg(number),
+                MB_ICONWARNING, title);
+            return;
+        }
+        dialogs().Print(pickList(*SearchData.recordset(), count, services().Today()));
+    } catch (const DbError& error) {
+        services().MsgBox(QStringLiteral("The pick list of order %1 was not printed.\r\n%2")
+                              .arg(number, error.message()),
+                          MB_ICONERROR, title);
+    }
 }
 
 // The count of the order's lines, with tempdata and SearchData on the first of them in

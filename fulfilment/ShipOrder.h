@@ -19,6 +19,7 @@ public:
     OptionButton* rb_pending = nullptr;
     OptionButton* rb_shipped = nullptr;
     OptionButton* rb_all = nullptr;
+    Button* pb_print_pick_list = nullptr;
 
     design::FormDesign design() override;
     void Form_Load() override;
@@ -29,6 +30,9 @@ public:
     void tf_order_number_Change() override;
     void pb_search_Click() override;
     void pb_ship_it_Click();
+    // Prints the pick list of the order in the box, whatever the grids show, as Ship It
+    // ships that order.
+    void pb_print_pick_list_Click();
 
 private:
     std::int64_t findOrderLines(const QString& number);

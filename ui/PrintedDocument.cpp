@@ -40,19 +40,19 @@ void writeCell(QTextTable& table, int row, int col, const QString& text, bool bo
     cursor.insertText(text, characters(bold));
 }
 
-QTextTableFormat plainTable(Qt::Alignment align = Qt::AlignLeft) {
+QTextTableFormat plainTable() {
     QTextTableFormat format;
     format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
     format.setCellPadding(2);
     format.setCellSpacing(0);
-    format.setAlignment(align);
     format.setBottomMargin(12);
     return format;
 }
 
 }  // namespace
 
-PrintedDocument::PrintedDocument(QString title) : title_(std::move(title)) {}
+PrintedDocument::PrintedDocument(QString title, QString fileName)
+    : title_(std::move(title)), fileName_(fileName.isEmpty() ? title_ : std::move(fileName)) {}
 
 PrintedDocument::Block& PrintedDocument::lastBlock(Block::Kind kind) {
     if (blocks_.empty() || blocks_.back().kind != kind) {
@@ -98,15 +98,21 @@ void PrintedDocument::layOut(QTextDocument& document) const {
             case Block::Kind::Fields:
             case Block::Kind::Totals: {
                 const bool totals = block.kind == Block::Kind::Totals;
+                QTextTableFormat format = plainTable();
+                if (totals) {
+                    // Set against the right edge of the lines above, labels beside values.
+                    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+                    format.setColumnWidthConstraints(
+                        {QTextLength(QTextLength::PercentageLength, 80),
+                         QTextLength(QTextLength::PercentageLength, 20)});
+                }
+                const Qt::Alignment align = totals ? Qt::AlignRight : Qt::AlignLeft;
                 QTextTable* table =
-                    cursor.insertTable(static_cast<int>(block.rows.size()), 2,
-                                       plainTable(totals ? Qt::AlignRight : Qt::AlignLeft));
+                    cursor.insertTable(static_cast<int>(block.rows.size()), 2, format);
                 for (int row = 0; row < table->rows(); ++row) {
                     const QStringList& pair = block.rows[static_cast<std::size_t>(row)];
-                    writeCell(*table, row, 0, pair.value(0), true,
-                              totals ? Qt::AlignRight : Qt::AlignLeft);
-                    writeCell(*table, row, 1, pair.value(1), false,
-                              totals ? Qt::AlignRight : Qt::AlignLeft);
+                    writeCell(*table, row, 0, pair.value(0), true, align);
+                    writeCell(*table, row, 1, pair.value(1), false, align);
                 }
                 break;
             }
@@ -117,7 +123,8 @@ void PrintedDocument::layOut(QTextDocument& document) const {
                 }
                 QTextTableFormat format = plainTable();
                 format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                format.setBorder(0.5);
+                format.setBorder(1);
+                format.setBorderBrush(Qt::black);
                 format.setBorderCollapse(true);
                 format.setCellPadding(4);
                 format.setHeaderRowCount(1);

@@ -21,9 +21,12 @@ public:
         Align align = Align::Left;
     };
 
-    explicit PrintedDocument(QString title);
+    // fileName: what a file printed from it is called, without a suffix; the title when
+    // empty.
+    explicit PrintedDocument(QString title, QString fileName = {});
 
     const QString& title() const { return title_; }
+    const QString& fileName() const { return fileName_; }
 
     // A label and its value; a value of several lines keeps its line breaks.
     void addField(const QString& label, const QString& value);
@@ -48,5 +51,6 @@ private:
     void layOut(QTextDocument& document) const;
 
     QString title_;
+    QString fileName_;
     std::vector<Block> blocks_;
 };

@@ -1,10 +1,12 @@
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
 
 #include "ui/PrintedDocument.h"
 
@@ -46,6 +48,11 @@ std::unique_ptr<Progress> QtDialogs::ShowProgress(const QString& title, const QS
 bool QtDialogs::Print(const PrintedDocument& document) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title());
+    // Printed to a file, it lands in the working folder, beside the order file.
+    QString name = document.fileName();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    printer.setOutputFileName(QDir::current().filePath(name + QStringLiteral(".pdf")));
+    printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
     preview.setWindowTitle(document.title());
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
