@@ -5,7 +5,9 @@
 #include <QFrame>
 
 #include "app/Module1.h"
+#include "checkout/CardDigits.h"
 #include "checkout/CreditCheck.h"
+#include "checkout/Receipt.h"
 #include "customers/CustomerInformation.h"
 #include "data/DbError.h"
 #include "data/Jet.h"
@@ -14,6 +16,7 @@
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
+#include "ui/Dialogs.h"
 #include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
@@ -73,17 +76,6 @@ int leadingNumber(const QString& text) {
 int expiryYear(int twoDigits, int thisYear) {
     const int earliest = thisYear - kExpiryWindowPast;
     return earliest + ((twoDigits - earliest) % 100 + 100) % 100;
-}
-
-// What the lines keep of a card number: its last four digits.
-QString lastFourDigits(const QString& cardNumber) {
-    QString digits;
-    for (auto c = cardNumber.crbegin(); c != cardNumber.crend() && digits.size() < 4; ++c) {
-        if (isDigit(*c)) {
-            digits.prepend(*c);
-        }
-    }
-    return digits;
 }
 
 // A typed character the field does not take: gone again, the caret at the end, a beep.
@@ -157,6 +149,7 @@ design::FormDesign PlaceOrder::design() {
             control(pb_credit_check, "pb_credit_check",                  "Credit Check",   6225, 2400, 1140,  315, {Disabled, Default, on::Click(&Self::pb_credit_check_Click)}),
             control(pb_thank_you, "pb_thank_you",                        "\"Thank You\"",  6225, 2850, 1140,  315, {Disabled, on::Click(&Self::pb_thank_you_Click)}),
             control(pb_cancel, "pb_cancel",                              "&Cancel",        6225, 3600, 1140,  315, {on::Click(&Self::pb_cancel_Click)}),
+            control(pb_print_receipt, "pb_print_receipt",                "&Print Receipt", 6225, 3225, 1140,  315, {Disabled, on::Click(&Self::pb_print_receipt_Click)}),
         }};
     // clang-format on
 }
@@ -414,6 +407,8 @@ void PlaceOrder::CheckEnableCreditCheck() {
         pb_thank_you->setFocus();
         pb_thank_you->setDefault(true);
     }
+    // A receipt needs the confirmation number, as "Thank You" does.
+    pb_print_receipt->setEnabled(pb_thank_you->isEnabled());
 }
 
 void PlaceOrder::pb_credit_check_Click() {
@@ -460,6 +455,16 @@ void PlaceOrder::storePayment(const QString& criterion) {
         lines.Update();
     }
     transaction.commit();
+}
+
+void PlaceOrder::pb_print_receipt_Click() {
+    try {
+        dialogs().Print(receipt(*this, services().Today()));
+    } catch (const Module1::MoneyError& error) {
+        services().MsgBox(QStringLiteral("The receipt of order %1 was not printed: %2")
+                              .arg(tf_order_number->Text(), error.message()),
+                          MB_ICONERROR, kPlaceOrderTitle);
+    }
 }
 
 void PlaceOrder::pb_cancel_Click() {

@@ -54,6 +54,8 @@ public:
     void pb_credit_check_Click();
     void pb_thank_you_Click();
     void pb_cancel_Click();
+    // The receipt of the confirmed order, before "Thank You" closes the form.
+    void pb_print_receipt_Click();
 
     Label* st_name = nullptr;
     TextBox* tf_name = nullptr;
@@ -83,6 +85,7 @@ public:
     Button* pb_credit_check = nullptr;
     Button* pb_thank_you = nullptr;
     Button* pb_cancel = nullptr;
+    Button* pb_print_receipt = nullptr;
 
 private:
     QString fillGrid(Recordset& lines, std::int64_t count);
