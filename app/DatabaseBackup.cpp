@@ -75,6 +75,11 @@ bool DatabaseBackup::copyTo(const QString& target) {
         }
         QThread::msleep(kWaitMs);
     }
+    // A Cancel pressed during the last step still counts: the copy has no name yet.
+    progress->setValue(backup.pagesCopied());
+    if (progress->wasCanceled()) {
+        return false;
+    }
     backup.finish();
     return true;
 }
