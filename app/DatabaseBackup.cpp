@@ -4,9 +4,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include "data/Backup.h"
 #include "data/DbError.h"
 #include "ui/Dialogs.h"
+#include "ui/EngineFailure.h"
 #include "ui/Services.h"
 
 namespace {
@@ -17,6 +20,17 @@ const QString kFilter = QStringLiteral("Order files (*.mdb);;All files (*)");
 constexpr int kPagesPerStep = 1024;
 constexpr int kWaitMs = 20;
 constexpr int kLongestWaitMs = 10000;
+
+// A target refused before any copying says why in its own words; a failure of the copy
+// itself in the clerk's words, then the engine's.
+QString notWritten(const QString& target, const DbError& error) {
+    const QString advice = QStringLiteral("Nothing was written under that name.");
+    if (error.code() == 0) {
+        return error.message() + QStringLiteral("\r\n") + advice;
+    }
+    return engineFailureText(QStringLiteral("The order file was not backed up to %1").arg(target),
+                             error, advice);
+}
 
 }  // namespace
 
@@ -40,9 +54,7 @@ bool DatabaseBackup::Run() {
             return false;
         }
     } catch (const DbError& error) {
-        services().MsgBox(
-            QStringLiteral("%1\r\nNothing was written under that name.").arg(error.message()),
-            MB_ICONERROR, kTitle);
+        services().MsgBox(notWritten(target, error), MB_ICONERROR, kTitle);
         return false;
     }
     services().MsgBox(QStringLiteral("The order file was backed up to %1.").arg(target),
@@ -71,7 +83,8 @@ bool DatabaseBackup::copyTo(const QString& target) {
         } else if (waiting.elapsed() > kLongestWaitMs) {
             throw DbError(QStringLiteral("Cannot copy the database to \"%1\": it stayed busy "
                                          "with a write; try again")
-                              .arg(backup.target()));
+                              .arg(backup.target()),
+                          SQLITE_BUSY);
         }
         QThread::msleep(kWaitMs);
     }

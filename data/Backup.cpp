@@ -21,8 +21,10 @@
 
 namespace {
 
-[[noreturn]] void cannotCopy(const QString& target, const QString& reason) {
-    throw DbError(QStringLiteral("Cannot copy the database to \"%1\": %2").arg(target, reason));
+// code: SQLite's result code when SQLite refused; 0 for the refusals of our own.
+[[noreturn]] void cannotCopy(const QString& target, const QString& reason, int code = 0) {
+    throw DbError(QStringLiteral("Cannot copy the database to \"%1\": %2").arg(target, reason),
+                  code);
 }
 
 // The files SQLite may keep beside a database while a connection has it open.
@@ -82,8 +84,12 @@ struct Backup::Impl {
     bool done = false;
     bool finished = false;
 
-    [[noreturn]] void fail(const QString& reason) const { cannotCopy(target, reason); }
-    QString copyError() const { return QString::fromUtf8(sqlite3_errmsg(copy)); }
+    [[noreturn]] void fail(const QString& reason, int code = 0) const {
+        cannotCopy(target, reason, code);
+    }
+    [[noreturn]] void failWithCopyError() const {
+        fail(QString::fromUtf8(sqlite3_errmsg(copy)), sqlite3_extended_errcode(copy));
+    }
 
     void start(sqlite3* source) {
         QTemporaryFile file(QFileInfo(target).absolutePath() + QStringLiteral("/.") +
@@ -97,18 +103,21 @@ struct Backup::Impl {
         const int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &copy,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            fail(copy ? copyError() : QString::fromUtf8(sqlite3_errstr(rc)));
+            if (copy) {
+                failWithCopyError();
+            }
+            fail(QString::fromUtf8(sqlite3_errstr(rc)), rc);
         }
         sqlite3_extended_result_codes(copy, 1);
         // The copy is thrown away whole when anything fails, so it needs no journal.
         try {
             executeSql(copy, QStringLiteral("PRAGMA journal_mode = OFF"));
         } catch (const DbError& e) {
-            fail(e.message());
+            fail(e.message(), e.code());
         }
         backup = sqlite3_backup_init(copy, "main", source, "main");
         if (!backup) {
-            fail(copyError());
+            failWithCopyError();
         }
     }
 
@@ -138,7 +147,8 @@ struct Backup::Impl {
         }
         if (findings != QStringList{QStringLiteral("ok")}) {
             fail(QStringLiteral("the copy did not check out whole (%1)")
-                     .arg(findings.join(QLatin1String("; "))));
+                     .arg(findings.join(QLatin1String("; "))),
+                 SQLITE_CORRUPT);
         }
     }
 
@@ -205,7 +215,7 @@ Backup::Step Backup::step(int pages) {
         reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
     d.close();
-    d.fail(reason);
+    d.fail(reason, rc);
 }
 
 int Backup::pageCount() const {
@@ -225,7 +235,7 @@ void Backup::finish() {
         const int rc = sqlite3_backup_finish(d.backup);
         d.backup = nullptr;
         if (rc != SQLITE_OK) {
-            d.fail(QString::fromUtf8(sqlite3_errstr(rc)));
+            d.fail(QString::fromUtf8(sqlite3_errstr(rc)), rc);
         }
     }
     d.quickCheck();

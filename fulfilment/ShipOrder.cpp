@@ -146,9 +146,10 @@ void ShipOrder::pb_print_pick_list_Click() {
         }
         dialogs().Print(pickList(*SearchData.recordset(), count, services().Today()));
     } catch (const DbError& error) {
-        services().MsgBox(QStringLiteral("The pick list of order %1 was not printed.\r\n%2")
-                              .arg(number, error.message()),
-                          MB_ICONERROR, title);
+        services().MsgBox(
+            engineFailureText(
+                QStringLiteral("The pick list of order %1 was not printed").arg(number), error),
+            MB_ICONERROR, title);
     }
 }
 

@@ -1,6 +1,7 @@
 // "Back Up..." on the File menu: a copy of the open order file under a name the clerk
 // chooses, whole even while lines are stored, and nothing left when it cannot be made.
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "tests/app/StartedProgram.h"
+#include "tests/support/DiskFull.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Services.h"
@@ -123,6 +125,7 @@ TEST(BackUp, EachWayItEndsTellsTheClerkAndLeavesAWholeFileOrNothing) {
         const char* message;                              // "" for none
         int style;
         bool written;
+        bool diskFull = false;  // every write of the copy fails
     } cases[] = {
         {"the suggested name",
          [](StartedProgram& p) { return p.folder.filePath("olv-2024-06-15.mdb"); },
@@ -142,6 +145,8 @@ TEST(BackUp, EachWayItEndsTellsTheClerkAndLeavesAWholeFileOrNothing) {
              return p.folder.filePath("shelf/olv.mdb");
          },
          "its folder is read-only\r\nNothing was written under that name.", MB_ICONERROR, false},
+        {"full disk", [](StartedProgram& p) { return p.folder.filePath("full.mdb"); },
+         "was not backed up to", MB_ICONERROR, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +159,18 @@ TEST(BackUp, EachWayItEndsTellsTheClerkAndLeavesAWholeFileOrNothing) {
             expected << QFileInfo(target).fileName();
             expected.sort();
         }
+        std::optional<DiskFull> disk;
+        if (c.diskFull) {
+            disk.emplace();
+            disk->fill();
+        }
         program.menu("mnu_backup").trigger();
+        if (disk) {
+            EXPECT_GT(disk->refusedWrites(), 0);
+            disk.reset();
+            EXPECT_TRUE(program.recorder.messages.at(0).text.contains("the disk is full"));
+            EXPECT_TRUE(program.recorder.messages.at(0).text.contains("Nothing was written"));
+        }
 
         ASSERT_EQ(program.dialogs.fileQuestions.size(), 1u);
         EXPECT_EQ(program.dialogs.fileQuestions[0].title, "Back Up");
