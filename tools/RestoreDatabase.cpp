@@ -101,7 +101,7 @@ void checkNotInUse(const QString& target) {
     try {
         Database::open(target, Database::Access::Exclusive);
     } catch (const DbError& e) {
-        if (e.message().contains(QStringLiteral("in use"))) {
+        if (e.primaryCode() == SQLITE_BUSY) {
             fail(QStringLiteral("%1 is in use by a running program; close it first").arg(target));
         }
     }
