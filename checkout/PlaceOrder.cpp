@@ -15,6 +15,7 @@
 #include "data/Transaction.h"
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
+#include "ui/Characters.h"
 #include "ui/ComboBox.h"
 #include "ui/Dialogs.h"
 #include "ui/EngineFailure.h"
@@ -54,10 +55,6 @@ const GridColumns kColumns = {
     {"Unit Price",    1000, AlignCentre, "unit_price"},
 };
 // clang-format on
-
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 // The value of the digits a text starts with; 0 when it starts with none.
 int leadingNumber(const QString& text) {
@@ -158,8 +155,7 @@ void PlaceOrder::Form_Load() {
     setLeft(quarterOfFreeSpace(olv().Width(), Width()));
     setTop(quarterOfFreeSpace(olv().Height(), Height()));
     const OrderItem& order = forms.get<OrderItem>();
-    tf_name->setText(order.tf_name->Text());
-    tf_customer_number->setText(order.tf_customer_number->Text());
+    showCustomerOf(order);
     tf_order_number->setText(order.tf_order_number->Text());
     cb_payment_type->setFocus();
     try {

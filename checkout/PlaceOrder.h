@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "data/DataControl.h"
+#include "ordering/OrderHeader.h"
 #include "ui/Form.h"
 
 class Button;
@@ -20,7 +21,7 @@ class TextBox;
 // a fixed sequence of steps, the credit check and the confirmation that marks the order
 // pending. The full card number lives only in tf_card_number: the lines get its last
 // four digits.
-class PlaceOrder : public Form {
+class PlaceOrder : public Form, public OrderHeader {
     Q_OBJECT
 public:
     design::FormDesign design() override;
@@ -57,12 +58,6 @@ public:
     // The receipt of the confirmed order, before "Thank You" closes the form.
     void pb_print_receipt_Click();
 
-    Label* st_name = nullptr;
-    TextBox* tf_name = nullptr;
-    Label* st_customer_number = nullptr;
-    TextBox* tf_customer_number = nullptr;
-    Label* st_order_number = nullptr;
-    TextBox* tf_order_number = nullptr;
     DataControl SearchData;
     Label* st_payment_type = nullptr;
     ComboBox* cb_payment_type = nullptr;

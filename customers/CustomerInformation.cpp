@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include "customers/CustomerSearch.h"
+#include "customers/NumberSequence.h"
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
@@ -29,10 +30,6 @@ constexpr std::uint32_t kLightGrey = 0x00C0C0C0;
 constexpr std::uint32_t kGrey = 0x00808080;
 constexpr std::uint32_t kYellow = 0x0000FFFF;
 
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 const QString kCustomerNumber = QStringLiteral("customer_number");
 const QString kUpdateFailure = QStringLiteral("Update Failure");
 const QString kLineBreak = QStringLiteral("\r\n");
@@ -53,25 +50,6 @@ QString customerPrefix(const QString& firstName, const QString& lastName) {
 // The caption without its access-key marker, as the clerk reads it: "&Add" -> "Add".
 QString plainCaption(const QString& caption) {
     return QString(caption).remove(QLatin1Char('&'));
-}
-
-// The sequence of a stored number made from prefix: the whole number its digits after
-// the prefix form; 0 for a number not of that shape.
-std::int64_t sequenceOf(const QString& number, const QString& prefix) {
-    if (!number.startsWith(prefix, Qt::CaseInsensitive) || number.size() == prefix.size()) {
-        return 0;
-    }
-    const QStringView digits = QStringView(number).mid(prefix.size());
-    if (!std::all_of(digits.begin(), digits.end(), isDigit)) {
-        return 0;
-    }
-    bool fits = false;
-    const std::int64_t sequence = digits.toLongLong(&fits);
-    return fits ? sequence : 0;
-}
-
-QString sequenceText(std::int64_t sequence) {
-    return QString::number(sequence).rightJustified(2, QLatin1Char('0'));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/Module1.h"
 #include "checkout/PlaceOrder.h"
 #include "customers/CustomerInformation.h"
+#include "customers/NumberSequence.h"
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
@@ -42,31 +43,6 @@ constexpr int kNotSet = -1;
 const QString kCustomerNumber = QStringLiteral("customer_number");
 const QString kOrderNumber = QStringLiteral("order_number");
 const QString kEntryError = QStringLiteral("Order Entry Error");
-
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// The sequence of a stored order number of the customer: the whole number after
-// "<customer number>-"; 0 for a number not of that shape, and one past the last
-// sequence for digits too many to read, so that such a number is never exceeded.
-std::int64_t sequenceOf(const QString& orderNumber, const QString& prefix) {
-    if (!orderNumber.startsWith(prefix, Qt::CaseInsensitive) ||
-        orderNumber.size() == prefix.size()) {
-        return 0;
-    }
-    const QStringView digits = QStringView(orderNumber).mid(prefix.size());
-    if (!std::all_of(digits.begin(), digits.end(), isDigit)) {
-        return 0;
-    }
-    bool fits = false;
-    const std::int64_t sequence = digits.toLongLong(&fits);
-    return fits ? sequence : OrderItem::LastSequence;
-}
-
-QString sequenceText(std::int64_t sequence) {
-    return QString::number(sequence).rightJustified(2, QLatin1Char('0'));
-}
 
 // The typed quantity rounded down to a whole number, or none when the text is not a
 // plain decimal number. Only such texts are taken, so the line total (which reads the
@@ -172,8 +148,7 @@ void OrderItem::showCustomer() {
         return;
     }
     if (const PlaceOrder* checkout = forms.loaded<PlaceOrder>(); checkout && checkout->Visible()) {
-        tf_name->setText(checkout->tf_name->Text());
-        tf_customer_number->setText(checkout->tf_customer_number->Text());
+        showCustomerOf(*checkout);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "data/DataControl.h"
+#include "ordering/OrderHeader.h"
 #include "ui/Form.h"
 
 class Button;
@@ -16,7 +17,7 @@ class TextBox;
 // a time. The header shows the customer and the order number; the item area holds
 // the item chosen in the item search and the quantity typed. Cancel abandons the
 // order and deletes its stored lines.
-class OrderItem : public Form {
+class OrderItem : public Form, public OrderHeader {
     Q_OBJECT
 public:
     // The longest order number issued: a customer number of eight characters, "-"
@@ -48,12 +49,6 @@ public:
     void pb_cancel_Click();
 
     DataControl SearchData;
-    Label* st_name = nullptr;
-    TextBox* tf_name = nullptr;
-    Label* st_customer_number = nullptr;
-    TextBox* tf_customer_number = nullptr;
-    Label* st_order_number = nullptr;
-    TextBox* tf_order_number = nullptr;
     Button* pb_search = nullptr;
     Button* pb_clear = nullptr;
     Button* pb_order_item = nullptr;

@@ -8,6 +8,10 @@
 // units but is one character, and is never cut in half.
 
 qsizetype characterCount(QStringView text);
+// A digit as the number boxes take it: 0 to 9, no other script's digits.
+inline bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 // The first count characters of text (all of it when it has fewer).
 QString leftCharacters(const QString& text, qsizetype count);
 // The units the last count characters before position take, never more than position.

@@ -438,27 +438,31 @@ TEST_F(FullDisk, OrderItemOpensNoOrderWhenTheStoreFails) {
     EXPECT_EQ(form.tf_address1->Text(), "9 new road");
 }
 
-// Four digits fill the number box: a prefix with 9,999 customers takes no more.
-TEST(AddCustomerNumbers, APrefixThatHoldsNineThousandNineHundredNinetyNineIsFull) {
-    CustomerClerk clerk(WorkFolder::Inventory);
-    storeCustomers({"SMIJ9999", "SMIJ01"});
-    const std::map<QString, QStringList> before = storedCustomers();
-    CustomerInformation& form = clerk.form;
-    clerk.typeCustomer({"john", "smith", "1 a st", "", "x", "il", "62701", "2175550143"});
-    const QStringList typed = shownFields(form);
+// Four digits fill the number box: a prefix with 9,999 customers takes no more, nor does one
+// holding a number whose digits are too many to read.
+TEST(AddCustomerNumbers, APrefixHoldingItsLastNumberOrBeyondIsFull) {
+    for (const char* last : {"SMIJ9999", "SMIJ123456789012345678901"}) {
+        SCOPED_TRACE(last);
+        CustomerClerk clerk(WorkFolder::Inventory);
+        storeCustomers({QLatin1String(last), "SMIJ01"});
+        const std::map<QString, QStringList> before = storedCustomers();
+        CustomerInformation& form = clerk.form;
+        clerk.typeCustomer({"john", "smith", "1 a st", "", "x", "il", "62701", "2175550143"});
+        const QStringList typed = shownFields(form);
 
-    clerk.click(form.pb_update);
+        clerk.click(form.pb_update);
 
-    EXPECT_EQ(storedCustomers(), before);
-    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
-    const RecordingServices::Message& message = clerk.program.recorder.messages[0];
-    EXPECT_EQ(message.text,
-              "Customer numbers starting with SMIJ are used up: there can be no "
-              "more than 9,999 of them.\r\nNothing was stored.");
-    EXPECT_EQ(message.style, 0x30);
-    EXPECT_EQ(message.title, "Update Failure");
-    EXPECT_EQ(shownFields(form), typed);
-    EXPECT_EQ(form.pb_update->Caption(), "&Add");
+        EXPECT_EQ(storedCustomers(), before);
+        ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+        const RecordingServices::Message& message = clerk.program.recorder.messages[0];
+        EXPECT_EQ(message.text,
+                  "Customer numbers starting with SMIJ are used up: there can be no "
+                  "more than 9,999 of them.\r\nNothing was stored.");
+        EXPECT_EQ(message.style, 0x30);
+        EXPECT_EQ(message.title, "Update Failure");
+        EXPECT_EQ(shownFields(form), typed);
+        EXPECT_EQ(form.pb_update->Caption(), "&Add");
+    }
 }
 
 // The menu's "&Add" and "&Update" are the button's: enabled when it would store, and
