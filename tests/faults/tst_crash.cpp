@@ -1,0 +1,151 @@
+#include <iostream>
+#include <map>
+#include <random>
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "data/Database.h"
+#include "tests/faults/StoredOrders.h"
+#include "tests/support/Printing.h"
+#include "tests/support/WorkFolder.h"
+
+namespace {
+
+constexpr int kKills = 100;
+// Two or three rounds of the loop: the kill finds it anywhere in one.
+constexpr int kLongestRunMs = 300;
+constexpr int kStartTimeoutMs = 30000;
+// The first bytes of a rollback journal that still has to be played back.
+const QByteArray kHotJournal = QByteArray::fromHex("d9d505f920a163d7");
+
+// The clerk's loop in a child process (order_loop): it says what it is doing, one word
+// a line, until it is killed.
+class ClerkInALoop {
+public:
+    ClerkInALoop(const QString& folder, const QString& customer) {
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(QStringLiteral(ORDER_LOOP), {folder, customer});
+    }
+    ~ClerkInALoop() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    // True once the program has started in the child; false when it stopped first.
+    bool waitUntilReady() {
+        while (process_.waitForReadyRead(kStartTimeoutMs) || process_.canReadLine()) {
+            while (process_.canReadLine()) {
+                const QString word = QString::fromUtf8(process_.readLine()).trimmed();
+                words_ << word;
+                if (word == QLatin1String("ready")) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Kills the child; false when it had already stopped by itself.
+    bool kill() {
+        const bool running = process_.state() == QProcess::Running;
+        process_.kill();
+        process_.waitForFinished();
+        const QString rest = QString::fromUtf8(process_.readAllStandardOutput());
+        words_ << rest.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return running;
+    }
+
+    const QStringList& words() const { return words_; }
+
+    // The last handler that began to write before the kill.
+    QString lastStep() const {
+        for (auto word = words_.crbegin(); word != words_.crend(); ++word) {
+            if (kSteps.contains(*word)) {
+                return *word;
+            }
+        }
+        return QStringLiteral("start-up");
+    }
+    int ordersDone() const {
+        return static_cast<int>(words_.filter(QRegularExpression(QStringLiteral("^done "))).size());
+    }
+
+private:
+    inline static const QStringList kSteps = {QStringLiteral("customer"), QStringLiteral("add"),
+                                              QStringLiteral("totals"), QStringLiteral("pay"),
+                                              QStringLiteral("ship")};
+    QProcess process_;
+    QStringList words_;
+};
+
+bool hotJournal(const WorkFolder& folder) {
+    QFile journal(folder.filePath(QStringLiteral("olv.mdb-journal")));
+    return journal.open(QIODevice::ReadOnly) && journal.read(kHotJournal.size()) == kHotJournal;
+}
+
+QString lastWords(const ClerkInALoop& clerk) {
+    const QStringList& words = clerk.words();
+    return words.mid(std::max<qsizetype>(0, words.size() - 12)).join(QLatin1Char(' '));
+}
+
+// The program is killed a hundred times at random moments while it confirms and ships
+// orders. Each time the next opening of the file must find it sound and every order
+// whole: a three-line order with one line shipped, or paid, or carrying other totals
+// than its other lines, would be an order the shop cannot trust.
+TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
+    WorkFolder folder(WorkFolder::Demo);
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delay(0, kLongestRunMs);
+    std::map<QString, int> journalsByStep;
+    int ordersDone = 0;
+    int ordersChecked = 0;
+    OrderCheck last;
+    for (int kill = 1; kill <= kKills; ++kill) {
+        const QString context = QStringLiteral("kill %1 (seed %2)").arg(kill).arg(seed);
+        {
+            ClerkInALoop clerk(folder.path(), QStringLiteral("LIXA01"));
+            ASSERT_TRUE(clerk.waitUntilReady())
+                << qUtf8Printable(context) << ": " << qUtf8Printable(lastWords(clerk));
+            QTest::qSleep(delay(random));
+            ASSERT_TRUE(clerk.kill())
+                << qUtf8Printable(context)
+                << ": the loop stopped by itself: " << qUtf8Printable(lastWords(clerk));
+            if (hotJournal(folder)) {
+                ++journalsByStep[clerk.lastStep()];
+            }
+            ordersDone += clerk.ordersDone();
+        }
+        // Opening the file as the program does plays back what the kill left.
+        const std::shared_ptr<Database> db =
+            Database::open(folder.filePath(QStringLiteral("olv.mdb")));
+        ASSERT_EQ(integrityCheck(*db), "ok") << qUtf8Printable(context);
+        last = checkOrders(*db);
+        ASSERT_TRUE(last.faults.isEmpty()) << qUtf8Printable(context) << ":\n"
+                                           << qUtf8Printable(last.faults.join(QLatin1Char('\n')));
+        ordersChecked += last.orders;
+    }
+
+    int journals = 0;
+    QStringList byStep;
+    for (const auto& [step, count] : journalsByStep) {
+        journals += count;
+        byStep << QStringLiteral("%1 %2").arg(step).arg(count);
+    }
+    std::cout << kKills << " kills (seed " << seed << "): " << journals
+              << " left a journal to play back (" << byStep.join(", ").toStdString() << "); "
+              << ordersDone << " orders confirmed and shipped; " << ordersChecked
+              << " order checks, " << last.orders << " orders in the file at the end ("
+              << last.confirmed << " confirmed, " << last.shipped << " shipped)\n";
+    // The kills must have found the loop writing, or this test proved nothing.
+    EXPECT_GT(journals, 0);
+    EXPECT_GT(last.shipped, 0);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <map>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include "app/OLV.h"
+#include "customers/CustomerInformation.h"
+#include "tests/app/StartedProgram.h"
+#include "tests/faults/StoredOrders.h"
+#include "ui/FormRegistry.h"
+#include "ui/RecordingServices.h"
+#include "ui/Services.h"
+
+namespace {
+
+const QString kFile = QStringLiteral("olv.mdb");
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("cannot write " + path.toStdString());
+    }
+}
+
+QByteArray randomBytes(int size) {
+    std::mt19937 random(20240615);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    return bytes;
+}
+
+// Runs SQL on the file at path with SQLite itself, making the file when it is missing.
+void runSql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int ran = opened == SQLITE_OK ? sqlite3_exec(db, sql, nullptr, nullptr, nullptr) : opened;
+    sqlite3_close(db);
+    if (ran != SQLITE_OK) {
+        throw std::runtime_error("cannot change " + path.toStdString() + ": " +
+                                 sqlite3_errstr(ran));
+    }
+}
+
+// A database of another program, or one with nothing in it: SQLite opens it gladly.
+void replaceWithDatabase(const WorkFolder& folder, const char* sql) {
+    QFile::remove(folder.filePath(kFile));
+    runSql(folder.filePath(kFile), sql);
+}
+
+// Everything in the folder, each file with its bytes, so that a file made, changed or
+// removed shows.
+std::map<QString, QByteArray> folderContents(const QString& path) {
+    std::map<QString, QByteArray> contents;
+    QDirIterator entries(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString entry = entries.next();
+        QFile file(entry);
+        contents[QDir(path).relativeFilePath(entry)] =
+            entries.fileInfo().isDir()       ? QByteArray("(a folder)")
+            : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                             : QByteArray("(unreadable)");
+    }
+    return contents;
+}
+
+const auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+const auto kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+struct FileCase {
+    const char* name;
+    void (*spoil)(const WorkFolder& folder);
+    const char* reason;  // what the message says is wrong
+};
+
+void PrintTo(const FileCase& file, std::ostream* out) {
+    *out << file.name;
+}
+
+// clang-format off
+const FileCase kFiles[] = {
+    {"a picture", [](const WorkFolder& f) {
+         QFile::remove(f.filePath(kFile));
+         QFile::copy(f.filePath("olv.bmp"), f.filePath(kFile));
+     }, "not a database"},
+    {"random bytes", [](const WorkFolder& f) { writeFile(f.filePath(kFile), randomBytes(65536)); },
+     "not a database"},
+    {"an empty file", [](const WorkFolder& f) { writeFile(f.filePath(kFile), {}); },
+     "empty"},
+    {"a folder", [](const WorkFolder& f) {
+         QFile::remove(f.filePath(kFile));
+         QDir(f.path()).mkdir(kFile);
+     }, "not a file"},
+    {"a database without tables", [](const WorkFolder& f) {
+         replaceWithDatabase(f, "PRAGMA user_version = 7");
+     }, "no table cidb"},
+    {"another program's database", [](const WorkFolder& f) {
+         replaceWithDatabase(f, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                                "INSERT INTO notes (body) VALUES ('buy milk')");
+     }, "no table cidb"},
+    {"without the inventory", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "DROP TABLE indb");
+     }, "no table indb"},
+    {"without the order lines", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "DROP TABLE ordb");
+     }, "no table ordb"},
+    // SQLite could read it but not write the journal beside it: the first store would fail.
+    {"in a read-only folder", [](const WorkFolder& f) {
+         QFile::setPermissions(f.path(), kReadOnlyFolder);
+     }, "folder is read-only"},
+};
+// clang-format on
+
+class WrongFileAtStartUp : public ::testing::TestWithParam<FileCase> {};
+
+// The clerk learns what is wrong with which file, the program ends, and the file is as
+// it was: start-up never mends, replaces or adds to what it cannot use.
+TEST_P(WrongFileAtStartUp, IsNamedInOneMessageAndLeftAsItWas) {
+    WorkFolder folder;
+    GetParam().spoil(folder);
+    const std::map<QString, QByteArray> before = folderContents(folder.path());
+    RecordingServices& recorder = RecordingServices::install();
+    {
+        OLV main;
+        main.Load();
+
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const RecordingServices::Message& message = recorder.messages[0];
+        EXPECT_TRUE(message.text.contains(folder.filePath(kFile))) << qUtf8Printable(message.text);
+        EXPECT_TRUE(message.text.contains(GetParam().reason)) << qUtf8Printable(message.text);
+        EXPECT_EQ(message.style, MB_ICONERROR);
+        EXPECT_TRUE(recorder.ended);
+        EXPECT_NE(recorder.exitStatus, 0);
+        EXPECT_EQ(forms.loaded<CustomerInformation>(), nullptr);
+        destroyAllForms();
+    }
+    EXPECT_EQ(folderContents(folder.path()), before);
+    QFile::setPermissions(folder.path(), kOwnerOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WrongFileAtStartUp, ::testing::ValuesIn(kFiles),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase_if(name, [](char c) {
+                                 return !std::isalnum(static_cast<unsigned char>(c));
+                             });
+                             return name;
+                         });
+
+}  // namespace
