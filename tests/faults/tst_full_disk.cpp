@@ -89,7 +89,8 @@ void PrintTo(const Store& store, std::ostream* out) {
     *out << store.name;
 }
 
-// The program on a disk that can fill up, with an order of three lines in the file.
+// The program on a disk that can fill up, with an order of three lines in the file and
+// the clerk driving the real forms.
 class FullDisk : public ::testing::TestWithParam<Store> {
 protected:
     FullDisk() {
@@ -152,10 +153,11 @@ const Store kStores[] = {
      "The totals of order ANNL01-01 were not stored", "Place Order",
      [](FullDisk&) {
          // Back at the order, to place it again.
-         const OrderItem& order = forms.get<OrderItem>();
-         EXPECT_TRUE(order.Visible());
-         EXPECT_EQ(order.tf_order_number->Text(), kOrder);
-         EXPECT_TRUE(order.pb_place_order->isEnabled());
+         const OrderItem* order = forms.loaded<OrderItem>();
+         ASSERT_NE(order, nullptr);
+         EXPECT_TRUE(order->Visible());
+         EXPECT_EQ(order->tf_order_number->Text(), kOrder);
+         EXPECT_TRUE(order->pb_place_order->isEnabled());
      },
      [](FullDisk& t) {
          const PlaceOrder& form = t.placeOrder();
@@ -189,10 +191,12 @@ const Store kStores[] = {
      },
      "Order ANNL01-01 was not shipped", "Ship Failure",
      [](FullDisk&) {
-         const ShipOrder& form = shipOrder();
-         EXPECT_EQ(form.tf_order_number->Text(), kOrder);
-         EXPECT_EQ(form.order_info_grid->TextMatrix(1, 2), "PENDING   ");
-         EXPECT_TRUE(form.pb_ship_it->isEnabled());
+         const ShipOrder* form = forms.loaded<ShipOrder>();
+         ASSERT_NE(form, nullptr);
+         EXPECT_TRUE(form->Visible());
+         EXPECT_EQ(form->tf_order_number->Text(), kOrder);
+         EXPECT_EQ(form->order_info_grid->TextMatrix(1, 2), "PENDING   ");
+         EXPECT_TRUE(form->pb_ship_it->isEnabled());
      },
      [](FullDisk&) { EXPECT_EQ(orderField("status"), QStringList(3, "SHIPPED   ")); }},
 };
