@@ -1,12 +1,16 @@
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include "checkout/PlaceOrder.h"
 #include "data/Database.h"
@@ -201,11 +205,11 @@ const Store kStores[] = {
      [](FullDisk&) { EXPECT_EQ(orderField("status"), QStringList(3, "SHIPPED   ")); }},
 };
 
-void expectRefusal(FullDisk& t, const Store& store) {
+void expectRefusal(FullDisk& t, const Store& store, const char* reason = "disk is full") {
     const std::vector<RecordingServices::Message>& messages = t.recorder().messages;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QLatin1String(store.refusal))) << messages[0].text;
-    EXPECT_TRUE(messages[0].text.contains("disk is full")) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(QLatin1String(reason))) << messages[0].text;
     EXPECT_EQ(messages[0].style, MB_ICONERROR);
     EXPECT_EQ(messages[0].title, store.title);
 }
@@ -262,6 +266,48 @@ TEST_P(FullDisk, TheRetrySucceedsOnceThereIsRoomAgain) {
     EXPECT_TRUE(store.stored(*this));
     EXPECT_TRUE(recorder().messages.empty());
     store.expectStored(*this);
+}
+
+// A click that stores under a file-size limit of nothing, so that the operating system
+// refuses every write, then again without it. Runs in a child process: its checks are
+// told on stderr, and it ends with 0 when they all held.
+[[noreturn]] void storeUnderAFileSizeLimit(FullDisk& t, const Store& store) {
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        store.prepare(t);
+        const std::vector<QStringList> before = ordbRows();
+        rlimit unlimited{};
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        rlimit nothing = unlimited;
+        nothing.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &nothing);
+        store.click(t);
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        EXPECT_FALSE(store.stored(t));
+        expectRefusal(t, store, "I/O error");
+        store.expectKept(t);
+        EXPECT_EQ(ordbRows(), before);
+
+        t.recorder().messages.clear();
+        store.click(t);
+        EXPECT_TRUE(store.stored(t));
+        EXPECT_TRUE(t.recorder().messages.empty());
+        store.expectStored(t);
+    }
+    for (int i = 0; i < failures.size(); ++i) {
+        std::cerr << failures.GetTestPartResult(i) << '\n';
+    }
+    std::_Exit(failures.size() == 0 ? 0 : 1);
+}
+
+// The operating system's own refusal, as a file-size limit gives it: the program must
+// not end by the signal such a write raises, and tells the refusal as it tells a full
+// disk's.
+TEST_P(FullDisk, AFileSizeLimitIsRefusedAsWellAndTheRetrySucceeds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(storeUnderAFileSizeLimit(*this, GetParam()), ::testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FullDisk, ::testing::ValuesIn(kStores), CaseName());
