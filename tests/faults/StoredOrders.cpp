@@ -56,6 +56,7 @@ void checkOrder(const QString& number, const OrderLines& lines, OrderCheck& chec
     ++check.confirmed;
     if (status == QLatin1String("SHIPPED")) {
         ++check.shipped;
+        check.shippedOrders << number;
     } else if (status != QLatin1String("PENDING")) {
         check.faults << QStringLiteral("%1: the status is \"%2\"").arg(number, first[kStatus]);
     }

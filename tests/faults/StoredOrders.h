@@ -16,6 +16,7 @@ struct OrderCheck {
     int orders = 0;
     int confirmed = 0;  // pending or shipped
     int shipped = 0;
+    QStringList shippedOrders;  // their numbers
     QStringList faults;
 };
 OrderCheck checkOrders(Database& db);

@@ -6,7 +6,7 @@
 //   ready          the program has started
 //   customer, add, totals, pay, ship
 //                  the handler that writes next
-//   done <order>   the order was confirmed and shipped
+//   done <order>   the order was confirmed and shipped, as the forms said
 // Any message box, or a step that did not come about, ends it with status 4.
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +29,7 @@
 #include "ordering/OrderItem.h"
 #include "ui/ComboBox.h"
 #include "ui/FormRegistry.h"
+#include "ui/Grid.h"
 #include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
@@ -103,6 +104,9 @@ void pay(PlaceOrder& form) {
     say("pay");
     form.pb_thank_you_Click();
     expectNoMessage("thank you");
+    if (forms.loaded<PlaceOrder>()) {
+        stop(QStringLiteral("\"Thank You\" left the order open"));
+    }
 }
 
 void ship(const QString& number) {
@@ -111,6 +115,9 @@ void ship(const QString& number) {
     say("ship");
     form.pb_ship_it_Click();
     expectNoMessage("ship it");
+    if (form.order_info_grid->TextMatrix(1, 2) != QLatin1String("SHIPPED")) {
+        stop(QStringLiteral("Ship It did not say the order was shipped"));
+    }
     form.pb_cancel_Click();
 }
 

@@ -2,8 +2,6 @@
 #include <map>
 #include <random>
 
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -72,8 +70,15 @@ public:
         }
         return QStringLiteral("start-up");
     }
-    int ordersDone() const {
-        return static_cast<int>(words_.filter(QRegularExpression(QStringLiteral("^done "))).size());
+    // The orders the forms said were confirmed and shipped.
+    QStringList ordersDone() const {
+        QStringList orders;
+        for (const QString& word : words_) {
+            if (word.startsWith(QLatin1String("done "))) {
+                orders << word.mid(5);
+            }
+        }
+        return orders;
     }
 
 private:
@@ -104,7 +109,7 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay(0, kLongestRunMs);
     std::map<QString, int> journalsByStep;
-    int ordersDone = 0;
+    QStringList ordersDone;
     int ordersChecked = 0;
     OrderCheck last;
     for (int kill = 1; kill <= kKills; ++kill) {
@@ -120,7 +125,7 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
             if (hotJournal(folder)) {
                 ++journalsByStep[clerk.lastStep()];
             }
-            ordersDone += clerk.ordersDone();
+            ordersDone << clerk.ordersDone();
         }
         // Opening the file as the program does plays back what the kill left.
         const std::shared_ptr<Database> db =
@@ -130,6 +135,11 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
         ASSERT_TRUE(last.faults.isEmpty()) << qUtf8Printable(context) << ":\n"
                                            << qUtf8Printable(last.faults.join(QLatin1Char('\n')));
         ordersChecked += last.orders;
+        // What the program said was stored must have outlived the kill.
+        for (const QString& order : ordersDone) {
+            ASSERT_TRUE(last.shippedOrders.contains(order))
+                << qUtf8Printable(context) << ": " << qUtf8Printable(order) << " is not shipped";
+        }
     }
 
     int journals = 0;
@@ -140,7 +150,7 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
     }
     std::cout << kKills << " kills (seed " << seed << "): " << journals
               << " left a journal to play back (" << byStep.join(", ").toStdString() << "); "
-              << ordersDone << " orders confirmed and shipped; " << ordersChecked
+              << ordersDone.size() << " orders confirmed and shipped; " << ordersChecked
               << " order checks, " << last.orders << " orders in the file at the end ("
               << last.confirmed << " confirmed, " << last.shipped << " shipped)\n";
     // The kills must have found the loop writing, or this test proved nothing.
