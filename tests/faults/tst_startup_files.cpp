@@ -96,6 +96,11 @@ const FileCase kFiles[] = {
      }, "not a database"},
     {"random bytes", [](const WorkFolder& f) { writeFile(f.filePath(kFile), randomBytes(65536)); },
      "not a database"},
+    // A copy that stopped half way.
+    {"a file cut short", [](const WorkFolder& f) {
+         QFile file(f.filePath(kFile));
+         file.resize(file.size() / 2);
+     }, "damaged"},
     {"an empty file", [](const WorkFolder& f) { writeFile(f.filePath(kFile), {}); },
      "empty"},
     {"a folder", [](const WorkFolder& f) {
