@@ -27,10 +27,10 @@
 #include "fulfilment/ShipOrder.h"
 #include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/ComboBox.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
-#include "ui/RecordingServices.h"
 #include "ui/TextBox.h"
 
 namespace {

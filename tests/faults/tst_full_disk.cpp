@@ -22,12 +22,12 @@
 #include "tests/customers/CustomerClerk.h"
 #include "tests/faults/StoredOrders.h"
 #include "tests/support/DiskFull.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
 #include "ui/MainWindow.h"
-#include "ui/RecordingServices.h"
 #include "ui/Services.h"
 #include "ui/TextBox.h"
 
@@ -286,7 +286,7 @@ TEST_P(FullDisk, TheRetrySucceedsOnceThereIsRoomAgain) {
         store.click(t);
         setrlimit(RLIMIT_FSIZE, &unlimited);
         EXPECT_FALSE(store.stored(t));
-        expectRefusal(t, store, "I/O error");
+        expectRefusal(t, store, "size limit");
         store.expectKept(t);
         EXPECT_EQ(ordbRows(), before);
 

@@ -13,8 +13,8 @@
 #include "customers/CustomerInformation.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/faults/StoredOrders.h"
+#include "tests/support/RecordingServices.h"
 #include "ui/FormRegistry.h"
-#include "ui/RecordingServices.h"
 #include "ui/Services.h"
 
 namespace {
