@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/Statement.h"
+#include "tests/support/DatabaseFile.h"
 
 namespace {
 
@@ -19,20 +20,6 @@ constexpr int kPaymentType = 3;
 constexpr int kStatus = 9;
 
 const QString kNotSet = QStringLiteral("-1");
-
-QString withKind(const Value& value) {
-    switch (value.type()) {
-        case Value::Type::Null:
-            return QStringLiteral("null");
-        case Value::Type::Integer:
-            return QStringLiteral("integer ") + value.text();
-        case Value::Type::Real:
-            return QStringLiteral("real ") + value.text();
-        case Value::Type::Text:
-            return QStringLiteral("text '") + value.text() + QLatin1Char('\'');
-    }
-    return {};
-}
 
 // What one order's lines hold in the order fields, line by line.
 using OrderLines = std::vector<QStringList>;
@@ -107,7 +94,7 @@ std::vector<QStringList> tableRows(Database& db, const QString& table) {
     while (rows.step()) {
         QStringList values;
         for (int i = 0; i < rows.columnCount(); ++i) {
-            values << withKind(rows.column(i));
+            values << valueWithKind(rows.column(i));
         }
         all.push_back(values);
     }

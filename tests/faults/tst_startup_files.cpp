@@ -12,7 +12,7 @@
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
 #include "tests/app/StartedProgram.h"
-#include "tests/faults/StoredOrders.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/FormRegistry.h"
 #include "ui/Services.h"
@@ -154,13 +154,6 @@ TEST_P(WrongFileAtStartUp, IsNamedInOneMessageAndLeftAsItWas) {
     QFile::setPermissions(folder.path(), kOwnerOnly);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WrongFileAtStartUp, ::testing::ValuesIn(kFiles),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase_if(name, [](char c) {
-                                 return !std::isalnum(static_cast<unsigned char>(c));
-                             });
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, WrongFileAtStartUp, ::testing::ValuesIn(kFiles), CaseName());
 
 }  // namespace

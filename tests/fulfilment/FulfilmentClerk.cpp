@@ -23,20 +23,6 @@
 
 namespace {
 
-QString valueWithKind(const Value& value) {
-    switch (value.type()) {
-        case Value::Type::Null:
-            return QStringLiteral("null");
-        case Value::Type::Integer:
-            return QStringLiteral("integer ") + value.text();
-        case Value::Type::Real:
-            return QStringLiteral("real ") + QString::number(value.toReal(), 'g', 17);
-        case Value::Type::Text:
-            return QStringLiteral("text '") + value.text() + QLatin1Char('\'');
-    }
-    return {};
-}
-
 // Six digits an order keeps, different for different numbers.
 int confirmationOf(const QString& order) {
     int sum = 0;

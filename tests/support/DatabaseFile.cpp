@@ -19,6 +19,20 @@ StoredRecords storedRecords(const QString& source) {
     return stored;
 }
 
+QString valueWithKind(const Value& value) {
+    switch (value.type()) {
+        case Value::Type::Null:
+            return QStringLiteral("null");
+        case Value::Type::Integer:
+            return QStringLiteral("integer ") + value.text();
+        case Value::Type::Real:
+            return QStringLiteral("real ") + QString::number(value.toReal(), 'g', 17);
+        case Value::Type::Text:
+            return QStringLiteral("text '") + value.text() + QLatin1Char('\'');
+    }
+    return {};
+}
+
 QByteArray databaseBytes(const QString& folder) {
     QByteArray bytes;
     const QDir dir(folder);

@@ -16,5 +16,8 @@ struct StoredRecords {
 };
 StoredRecords storedRecords(const QString& source);
 
+// A value with its kind, "integer -1" or "text '-1'", so that a changed type shows.
+QString valueWithKind(const Value& value);
+
 // The raw bytes of the database file in the folder and of any journal beside it.
 QByteArray databaseBytes(const QString& folder);
