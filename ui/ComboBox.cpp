@@ -1,12 +1,8 @@
 #include "ui/ComboBox.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
-
 ComboBox::ComboBox(QWidget* parent)
-    : QComboBox(parent),
-      TextControl(
-          {Event::Change, Event::Click, Event::KeyPress, Event::GotFocus, Event::LostFocus}) {
+    : ControlWidget(parent, {Event::Change, Event::Click, Event::KeyPress, Event::GotFocus,
+                             Event::LostFocus}) {
     setEditable(true);
     // The text is the clerk's: no completion fills it in, Enter adds nothing to the list.
     setCompleter(nullptr);
@@ -26,18 +22,4 @@ void ComboBox::AddItem(const QString& item) {
             setEditText(text);
         }
     });
-}
-
-void ComboBox::keyPressEvent(QKeyEvent* event) {
-    keyPressThenDeliver(event, [this](QKeyEvent* key) { QComboBox::keyPressEvent(key); });
-}
-
-void ComboBox::focusInEvent(QFocusEvent* event) {
-    QComboBox::focusInEvent(event);
-    focusMoved(*event, Event::GotFocus);
-}
-
-void ComboBox::focusOutEvent(QFocusEvent* event) {
-    QComboBox::focusOutEvent(event);
-    focusMoved(*event, Event::LostFocus);
 }

@@ -2,12 +2,13 @@
 
 #include <QComboBox>
 
+#include "ui/ControlWidget.h"
 #include "ui/TextControl.h"
 
 // A combo box with editable text and a drop-down list. Change runs once per
 // edit of the text (typed, chosen or assigned) as TextControl says, Click on a
 // choice from the list, KeyPress before the key reaches the text.
-class ComboBox : public QComboBox, public TextControl {
+class ComboBox : public ControlWidget<QComboBox, TextControl> {
     Q_OBJECT
 public:
     explicit ComboBox(QWidget* parent = nullptr);
@@ -18,11 +19,6 @@ public:
     void AddItem(const QString& item);
     QString List(int index) const { return itemText(index); }
     int ListCount() const { return count(); }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString widgetText() const override { return currentText(); }

@@ -1,9 +1,7 @@
 #include "ui/TextArea.h"
 
-#include <QFocusEvent>
-
 TextArea::TextArea(QWidget* parent)
-    : QPlainTextEdit(parent), TextControl({Event::Change, Event::GotFocus, Event::LostFocus}) {
+    : ControlWidget(parent, {Event::Change, Event::GotFocus, Event::LostFocus}) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { widgetTextChanged(); });
 }
@@ -18,14 +16,4 @@ bool TextArea::applyDesign(const design::Property& property) {
         return true;
     }
     return false;
-}
-
-void TextArea::focusInEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusInEvent(event);
-    focusMoved(*event, Event::GotFocus);
-}
-
-void TextArea::focusOutEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusOutEvent(event);
-    focusMoved(*event, Event::LostFocus);
 }

@@ -2,10 +2,11 @@
 
 #include <QPlainTextEdit>
 
+#include "ui/ControlWidget.h"
 #include "ui/TextControl.h"
 
 // A multi-line text box (a description); Change as TextControl says.
-class TextArea : public QPlainTextEdit, public TextControl {
+class TextArea : public ControlWidget<QPlainTextEdit, TextControl> {
     Q_OBJECT
 public:
     explicit TextArea(QWidget* parent = nullptr);
@@ -13,10 +14,6 @@ public:
     void setText(const QString& text) { assign(text); }
 
     bool applyDesign(const design::Property& property) override;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString widgetText() const override { return toPlainText(); }

@@ -1,6 +1,5 @@
 #include "ui/TextBox.h"
 
-#include <QKeyEvent>
 #include <QValidator>
 
 #include "ui/Characters.h"
@@ -32,8 +31,7 @@ private:
 }  // namespace
 
 TextBox::TextBox(QWidget* parent)
-    : QLineEdit(parent),
-      TextControl({Event::Change, Event::KeyPress, Event::GotFocus, Event::LostFocus}) {
+    : ControlWidget(parent, {Event::Change, Event::KeyPress, Event::GotFocus, Event::LostFocus}) {
     setValidator(new CharacterLimit(this, *this));
     connect(this, &QLineEdit::textChanged, this, [this] { widgetTextChanged(); });
 }
@@ -79,18 +77,4 @@ bool TextBox::applyDesign(const design::Property& property) {
         return true;
     }
     return false;
-}
-
-void TextBox::keyPressEvent(QKeyEvent* event) {
-    keyPressThenDeliver(event, [this](QKeyEvent* key) { QLineEdit::keyPressEvent(key); });
-}
-
-void TextBox::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    focusMoved(*event, Event::GotFocus);
-}
-
-void TextBox::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
-    focusMoved(*event, Event::LostFocus);
 }

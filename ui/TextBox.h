@@ -2,12 +2,13 @@
 
 #include <QLineEdit>
 
+#include "ui/ControlWidget.h"
 #include "ui/TextControl.h"
 
 // A one-line text box: Change as TextControl says, KeyPress before the key
 // reaches the text, MaxLength for typed and assigned text alike, counting
 // characters, so an emoji is never cut in half.
-class TextBox : public QLineEdit, public TextControl {
+class TextBox : public ControlWidget<QLineEdit, TextControl> {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
@@ -23,11 +24,6 @@ public:
     void setMaxLength(int length);  // 0: no limit
 
     bool applyDesign(const design::Property& property) override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString widgetText() const override { return text(); }
