@@ -25,14 +25,10 @@ void CheckoutClerk::storeOrder(const QString& orderNumber, const std::vector<Sto
     const QString customer = orderNumber.section(QLatin1Char('-'), 0, 0);
     for (const StoredLine& line : lines) {
         db->execute(
+            insertInto("ordb") +
             QStringLiteral(
-                "INSERT INTO ordb (order_number, customer_number, first_name, last_name, "
-                "address_1, ADDRESS_2, city, state, zip_code, item_number, short_description, "
-                "location, quantity, unit_price, product_total, tax, SHIPPING, total_cost, "
-                "PAYMENT_TYPE, CREDIT_CARD_NUMBER, EXPIRATION_DATE, AUTHORIZATION_NUMBER, "
-                "confirmation_number, SHIP_DATE) VALUES (%1, %2, 'ANN', 'LI', '7 HARBOR ROAD', "
-                "'', 'PORTLAND', 'ME', '04101', %3, %4, 'A1', %5, %6, 'stored', -1, -1, -1, -1, "
-                "-1, -1, -1, -1, -1)")
+                " VALUES (%1, %2, 'ANN', 'LI', '7 HARBOR ROAD', '', 'PORTLAND', 'ME', '04101', "
+                "%3, %4, 'A1', %5, %6, 'stored', -1, -1, -1, -1, -1, -1, -1, -1, -1, NULL)")
                 .arg(quoteText(orderNumber), quoteText(customer))
                 .arg(line.itemNumber)
                 .arg(quoteText(line.description))

@@ -6,6 +6,7 @@
 #include "ordering/OrderItem.h"
 #include "tests/checkout/CheckoutClerk.h"
 #include "tests/support/DatabaseFile.h"
+#include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -96,10 +97,7 @@ TEST_F(Confirmation, TheFullCardNumberIsNowhereInTheFile) {
 }
 
 TEST_F(Confirmation, APaymentThatCannotBeStoredInEveryLineIsStoredInNone) {
-    Database::open(QStringLiteral("olv.mdb"))
-        ->execute(QStringLiteral("CREATE TRIGGER fail_write BEFORE UPDATE ON ordb "
-                                 "WHEN OLD.item_number = 1003 BEGIN "
-                                 "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    refuseWrites("UPDATE ON ordb", "OLD.item_number = 1003");
     clerk.click(form->pb_thank_you);
     for (const LineFields& line : storedLines(kOrder)) {
         EXPECT_EQ(line.at("PAYMENT_TYPE"), "-1") << line.at("item_number");
@@ -112,7 +110,7 @@ TEST_F(Confirmation, APaymentThatCannotBeStoredInEveryLineIsStoredInNone) {
     // The clerk can try again once the fault is mended.
     ASSERT_EQ(forms.loaded<PlaceOrder>(), form);
     EXPECT_TRUE(form->pb_thank_you->isEnabled());
-    Database::open(QStringLiteral("olv.mdb"))->execute(QStringLiteral("DROP TRIGGER fail_write"));
+    allowWrites();
     clerk.click(form->pb_thank_you);
     for (const LineFields& line : storedLines(kOrder)) {
         EXPECT_EQ(line.at("status"), "PENDING   ");

@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "ordering/OrderItem.h"
 #include "tests/checkout/CheckoutClerk.h"
+#include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -185,18 +186,10 @@ TEST_F(PlaceOrderForm, AnOrderWithoutLinesIsReportedAndTheOrderFormComesBack) {
     EXPECT_EQ(storedLines(kOtherOrder).at(0).at("tax"), "-1");
 }
 
-// A write that fails on the third line of four, as a full disk would.
-void failUpdatesOfItem(int itemNumber) {
-    Database::open(QStringLiteral("olv.mdb"))
-        ->execute(QStringLiteral("CREATE TRIGGER fail_write BEFORE UPDATE ON ordb "
-                                 "WHEN OLD.item_number = %1 BEGIN "
-                                 "SELECT RAISE(ABORT, 'database or disk is full'); END")
-                      .arg(itemNumber));
-}
-
 TEST_F(PlaceOrderForm, TotalsThatCannotBeStoredInEveryLineAreStoredInNone) {
     clerk.storeOrder(kOrder, linesNumbered(4));
-    failUpdatesOfItem(1003);
+    // The write of the third line of four fails.
+    refuseWrites("UPDATE ON ordb", "OLD.item_number = 1003");
     EXPECT_EQ(clerk.placeOrder(kOrder), nullptr);
     for (const LineFields& line : storedLines(kOrder)) {
         EXPECT_EQ(line.at("tax"), "-1") << line.at("item_number");

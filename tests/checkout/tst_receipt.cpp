@@ -22,17 +22,6 @@ namespace {
 const QString kOrder = QStringLiteral("O'NP01-02");
 const QString kCard = QStringLiteral("378282246310005");
 
-// A row of the printed table: the cells in order, with only blanks between them.
-QRegularExpression printedRow(const QStringList& cells) {
-    QStringList quoted;
-    for (const QString& cell : cells) {
-        quoted << QRegularExpression::escape(cell);
-    }
-    return QRegularExpression(
-        QStringLiteral("^\\s*") + quoted.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$"),
-        QRegularExpression::MultilineOption);
-}
-
 class Receipt : public ::testing::Test {
 protected:
     Receipt() {

@@ -52,15 +52,10 @@ void storeLines(const std::vector<StoredLine>& lines) {
                                            .arg(quoteText(*line.status))
                                      : QStringLiteral("-1, -1, -1, -1, -1, -1, -1, -1, -1, NULL");
         db->execute(
-            QStringLiteral(
-                "INSERT INTO ordb (order_number, customer_number, first_name, last_name, "
-                "address_1, ADDRESS_2, city, state, zip_code, item_number, short_description, "
-                "location, quantity, unit_price, product_total, tax, SHIPPING, total_cost, "
-                "PAYMENT_TYPE, CREDIT_CARD_NUMBER, EXPIRATION_DATE, AUTHORIZATION_NUMBER, "
-                "confirmation_number, SHIP_DATE, status) "
-                "SELECT %1, %2, 'JANE', 'SMITH', %3, '', 'SPRINGFIELD', 'IL', '62701', "
-                "item_number, short_description, location, %4, unit_price, "
-                "printf('$ %.2f', unit_price * %4), %5 FROM indb WHERE item_number = %6")
+            insertInto("ordb") +
+            QStringLiteral(" SELECT %1, %2, 'JANE', 'SMITH', %3, '', 'SPRINGFIELD', 'IL', '62701', "
+                           "item_number, short_description, location, %4, unit_price, "
+                           "printf('$ %.2f', unit_price * %4), %5 FROM indb WHERE item_number = %6")
                 .arg(quoteText(line.order), quoteText(customer), quoteText(line.address))
                 .arg(line.quantity)
                 .arg(checkout)

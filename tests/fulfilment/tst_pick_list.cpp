@@ -41,17 +41,6 @@ std::vector<Item> someItems(int count) {
     return found;
 }
 
-// A row of the printed table: the cells in order, with only blanks between them.
-QRegularExpression printedRow(const QStringList& cells) {
-    QStringList quoted;
-    for (const QString& cell : cells) {
-        quoted << QRegularExpression::escape(cell);
-    }
-    return QRegularExpression(
-        QStringLiteral("^\\s*") + quoted.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$"),
-        QRegularExpression::MultilineOption);
-}
-
 }  // namespace
 
 TEST(PrintPickList, PrintsTheOrderShownWithItsAddressAndEveryLineAndWritesNothing) {

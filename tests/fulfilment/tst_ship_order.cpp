@@ -13,6 +13,7 @@
 #include "fulfilment/OrderSearch.h"
 #include "fulfilment/ShipOrder.h"
 #include "tests/fulfilment/FulfilmentClerk.h"
+#include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -232,10 +233,7 @@ TEST_F(ShippingAnOrder, ANumberWithAQuoteIsShippedAsWritten) {
 // The engine fails on the last line: the lines before it must not stay shipped.
 TEST_F(ShippingAnOrder, AFailureOnOneLineLeavesEveryLineAsItWas) {
     showOrder("TSTA01-01");
-    Database::open(QStringLiteral("olv.mdb"))
-        ->execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE UPDATE OF status ON ordb "
-                                 "WHEN OLD.item_number = 3012 "
-                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    refuseWrites("UPDATE OF status ON ordb", "OLD.item_number = 3012");
     const Tables before;
     const std::vector<QStringList> grids = shownGrids(form);
     clerk.click(form.pb_ship_it);

@@ -14,6 +14,7 @@
 #include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
 #include "tests/ordering/OrderClerk.h"
+#include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -396,10 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, Quantities, ::testing::ValuesIn(kQuantities), Ca
 TEST(OrderItemLine, ALineTheFileRefusesKeepsTheItemArea) {
     OrderClerk clerk;
     OrderItem& form = clerk.startOrder("SMIJ02");
-    Database::open(QStringLiteral("olv.mdb"))
-        ->execute(
-            "CREATE TRIGGER refuse BEFORE INSERT ON ordb BEGIN SELECT RAISE(ABORT, 'no "
-            "room'); END");
+    refuseWrites("INSERT ON ordb");
     clerk.chooseItem(1012);
     clerk.type(form.tf_quantity, "1");
     clerk.click(form.pb_order_item);
@@ -412,7 +410,7 @@ TEST(OrderItemLine, ALineTheFileRefusesKeepsTheItemArea) {
     EXPECT_EQ(form.tf_item_number->Text(), "1012");
     EXPECT_EQ(form.tf_quantity->Text(), "1");
 
-    Database::open(QStringLiteral("olv.mdb"))->execute("DROP TRIGGER refuse");
+    allowWrites();
     clerk.click(form.pb_order_item);
     EXPECT_EQ(storedLines("SMIJ02-01").size(), 1u) << "the refused buffer left nothing behind";
 }
@@ -526,11 +524,9 @@ TEST(OrderItemCancel, AnOrderThatCannotBeDeletedWholeKeepsEveryLine) {
     }
     const std::vector<QStringList> stored = storedLines("SMIJ02-01");
     ASSERT_EQ(stored.size(), 3u);
-    Database::open(QStringLiteral("olv.mdb"))
-        ->execute(
-            "CREATE TRIGGER refuse BEFORE DELETE ON ordb WHEN (SELECT count(*) FROM ordb "
-            "WHERE order_number = old.order_number) < 3 BEGIN SELECT RAISE(ABORT, 'no "
-            "room'); END");
+    // The third line's delete fails, after two lines of the order have gone.
+    refuseWrites("DELETE ON ordb",
+                 "(SELECT count(*) FROM ordb WHERE order_number = old.order_number) < 3");
 
     clerk.click(form.pb_cancel);
 

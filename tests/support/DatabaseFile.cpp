@@ -5,6 +5,7 @@
 
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "tools/OrderSchema.h"
 
 StoredRecords storedRecords(const QString& source) {
     const auto records = Database::open(QStringLiteral("olv.mdb"))->OpenRecordset(source);
@@ -43,4 +44,10 @@ QByteArray databaseBytes(const QString& folder) {
         }
     }
     return bytes;
+}
+
+QString insertInto(const char* table) {
+    const QString name = QLatin1String(table);
+    return QStringLiteral("INSERT INTO %1 (%2)")
+        .arg(name, orderColumnNames(name).join(QLatin1String(", ")));
 }

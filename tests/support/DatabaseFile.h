@@ -21,3 +21,7 @@ QString valueWithKind(const Value& value);
 
 // The raw bytes of the database file in the folder and of any journal beside it.
 QByteArray databaseBytes(const QString& folder);
+
+// "INSERT INTO table (every column of the table, in the schema's order)", for the values
+// that follow in that order.
+QString insertInto(const char* table);

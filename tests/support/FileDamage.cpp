@@ -50,3 +50,15 @@ void damageTable(const char* table) {
     file.close();
     db->execute(QStringLiteral("PRAGMA shrink_memory"));
 }
+
+void refuseWrites(const QString& writes, const QString& when) {
+    Database::open(QStringLiteral("olv.mdb"))
+        ->execute(QStringLiteral("CREATE TRIGGER refused_write BEFORE %1 WHEN %2 BEGIN "
+                                 "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                      .arg(writes, when));
+}
+
+void allowWrites() {
+    Database::open(QStringLiteral("olv.mdb"))
+        ->execute(QStringLiteral("DROP TRIGGER refused_write"));
+}

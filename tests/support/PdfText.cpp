@@ -17,3 +17,13 @@ QString pdfText(const QString& path) {
     }
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
+
+QRegularExpression printedRow(const QStringList& cells) {
+    QStringList quoted;
+    for (const QString& cell : cells) {
+        quoted << QRegularExpression::escape(cell);
+    }
+    return QRegularExpression(
+        QStringLiteral("^\\s*") + quoted.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$"),
+        QRegularExpression::MultilineOption);
+}
