@@ -5,7 +5,8 @@
 // each written at once, so that whoever kills it knows what it was doing:
 //   ready          the program has started
 //   customer, add, totals, pay, ship
-//                  the handler that writes next
+//                  a handler that writes begins
+//   ok             and has returned
 //   done <order>   the order was confirmed and shipped, as the forms said
 // Any message box, or a step that did not come about, ends it with status 4.
 #include <cstdio>
@@ -57,6 +58,15 @@ void expectNoMessage(const char* step) {
     }
 }
 
+// Runs a handler that writes, said before and after, so that a kill can be placed
+// inside it or outside.
+template <class Handler>
+void writing(const char* step, Handler handler) {
+    say(step);
+    handler();
+    say("ok");
+}
+
 template <class F>
 F& loaded(const char* step) {
     F* form = forms.loaded<F>();
@@ -72,8 +82,7 @@ OrderItem& startOrder(const QString& customer) {
     form.pb_search_Click();
     loaded<CustomerSearch>("customer search").pb_select_Click();
     expectNoMessage("customer search");
-    say("customer");
-    form.pb_place_order_Click();
+    writing("customer", [&form] { form.pb_place_order_Click(); });
     expectNoMessage("order item");
     return loaded<OrderItem>("order item");
 }
@@ -83,8 +92,7 @@ void orderItem(OrderItem& order, int item) {
     order.pb_search_Click();
     loaded<ItemSearch>("item search").pb_select_Click();
     order.tf_quantity->setText(QStringLiteral("2"));
-    say("add");
-    order.pb_order_item_Click();
+    writing("add", [&order] { order.pb_order_item_Click(); });
     expectNoMessage("order item");
 }
 
@@ -101,8 +109,7 @@ void pay(PlaceOrder& form) {
     if (form.tf_confirmation->Text().isEmpty()) {
         stop(QStringLiteral("the credit check gave no confirmation"));
     }
-    say("pay");
-    form.pb_thank_you_Click();
+    writing("pay", [&form] { form.pb_thank_you_Click(); });
     expectNoMessage("thank you");
     if (forms.loaded<PlaceOrder>()) {
         stop(QStringLiteral("\"Thank You\" left the order open"));
@@ -112,8 +119,7 @@ void pay(PlaceOrder& form) {
 void ship(const QString& number) {
     ShipOrder& form = forms.get<ShipOrder>();
     form.tf_order_number->setText(number);
-    say("ship");
-    form.pb_ship_it_Click();
+    writing("ship", [&form] { form.pb_ship_it_Click(); });
     expectNoMessage("ship it");
     if (form.order_info_grid->TextMatrix(1, 2) != QLatin1String("SHIPPED")) {
         stop(QStringLiteral("Ship It did not say the order was shipped"));
@@ -158,8 +164,7 @@ int main(int argc, char** argv) {
         for (const int item : {1001, 2045, 3300}) {
             orderItem(order, item);
         }
-        say("totals");
-        order.pb_place_order_Click();
+        writing("totals", [&order] { order.pb_place_order_Click(); });
         expectNoMessage("place order");
         pay(loaded<PlaceOrder>("place order"));
         ship(number);

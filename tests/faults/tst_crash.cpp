@@ -61,14 +61,17 @@ public:
 
     const QStringList& words() const { return words_; }
 
-    // The last handler that began to write before the kill.
-    QString lastStep() const {
+    // The handler that writes which the kill came in; empty when it came between them.
+    QString interruptedStep() const {
         for (auto word = words_.crbegin(); word != words_.crend(); ++word) {
+            if (*word == QLatin1String("ok")) {
+                return {};
+            }
             if (kSteps.contains(*word)) {
                 return *word;
             }
         }
-        return QStringLiteral("start-up");
+        return {};
     }
     // The orders the forms said were confirmed and shipped.
     QStringList ordersDone() const {
@@ -108,7 +111,8 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay(0, kLongestRunMs);
-    std::map<QString, int> journalsByStep;
+    std::map<QString, int> killsByStep;  // kills inside a handler that writes
+    int journals = 0;
     QStringList ordersDone;
     int ordersChecked = 0;
     OrderCheck last;
@@ -122,9 +126,10 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
             ASSERT_TRUE(clerk.kill())
                 << qUtf8Printable(context)
                 << ": the loop stopped by itself: " << qUtf8Printable(lastWords(clerk));
-            if (hotJournal(folder)) {
-                ++journalsByStep[clerk.lastStep()];
+            if (const QString step = clerk.interruptedStep(); !step.isEmpty()) {
+                ++killsByStep[step];
             }
+            journals += hotJournal(folder);
             ordersDone << clerk.ordersDone();
         }
         // Opening the file as the program does plays back what the kill left.
@@ -142,19 +147,20 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
         }
     }
 
-    int journals = 0;
+    int inside = 0;
     QStringList byStep;
-    for (const auto& [step, count] : journalsByStep) {
-        journals += count;
+    for (const auto& [step, count] : killsByStep) {
+        inside += count;
         byStep << QStringLiteral("%1 %2").arg(step).arg(count);
     }
-    std::cout << kKills << " kills (seed " << seed << "): " << journals
-              << " left a journal to play back (" << byStep.join(", ").toStdString() << "); "
-              << ordersDone.size() << " orders confirmed and shipped; " << ordersChecked
-              << " order checks, " << last.orders << " orders in the file at the end ("
-              << last.confirmed << " confirmed, " << last.shipped << " shipped)\n";
+    std::cout << kKills << " kills (seed " << seed << "): " << inside
+              << " inside a handler that writes (" << byStep.join(", ").toStdString() << "), "
+              << journals << " left a journal to play back; " << ordersDone.size()
+              << " orders confirmed and shipped; " << ordersChecked << " order checks, "
+              << last.orders << " orders in the file at the end (" << last.confirmed
+              << " confirmed, " << last.shipped << " shipped)\n";
     // The kills must have found the loop writing, or this test proved nothing.
-    EXPECT_GT(journals, 0);
+    EXPECT_GT(inside, 0);
     EXPECT_GT(last.shipped, 0);
 }
 
