@@ -18,6 +18,7 @@
 #include "ui/Characters.h"
 #include "ui/ComboBox.h"
 #include "ui/Dialogs.h"
+#include "ui/DigitEntry.h"
 #include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
@@ -73,20 +74,6 @@ int leadingNumber(const QString& text) {
 int expiryYear(int twoDigits, int thisYear) {
     const int earliest = thisYear - kExpiryWindowPast;
     return earliest + ((twoDigits - earliest) % 100 + 100) % 100;
-}
-
-// A typed character the field does not take: gone again, the caret at the end, a beep.
-void refuseLastCharacter(TextBox& box) {
-    box.setText(box.Text().chopped(1));
-    box.setSelStart(static_cast<int>(box.Text().size()));
-    services().Beep();
-}
-
-// The text with sep put before its last character, the caret at the end.
-void separateLastCharacter(TextBox& box, QChar sep) {
-    const QString text = box.Text();
-    box.setText(text.chopped(1) + sep + text.right(1));
-    box.setSelStart(static_cast<int>(box.Text().size()));
 }
 
 int quarterOfFreeSpace(int outer, int inner) {
@@ -296,10 +283,7 @@ bool PlaceOrder::isAmex() const {
 // this handler again before it returns; only the last character and the length count.
 void PlaceOrder::tf_card_number_Change() {
     TextBox& box = *tf_card_number;
-    if (!box.Text().isEmpty() && !isDigit(box.Text().back()) &&
-        box.Text().back() != QLatin1Char('-')) {
-        refuseLastCharacter(box);
-    }
+    refuseAllButDigits(box, QLatin1Char('-'));
     const qsizetype length = box.Text().size();
     const bool endsWithDash = box.Text().endsWith(QLatin1Char('-'));
     if (isAmex()) {
@@ -340,10 +324,7 @@ void PlaceOrder::tf_expiration_date_GotFocus() {
 // MM/YY as it is typed: "1/" becomes "01/", "123" becomes "12/3".
 void PlaceOrder::tf_expiration_date_Change() {
     TextBox& box = *tf_expiration_date;
-    if (!box.Text().isEmpty() && !isDigit(box.Text().back()) &&
-        box.Text().back() != QLatin1Char('/')) {
-        refuseLastCharacter(box);
-    }
+    refuseAllButDigits(box, QLatin1Char('/'));
     const QString text = box.Text();
     const bool endsWithSlash = text.endsWith(QLatin1Char('/'));
     if (text.size() == 3 && !endsWithSlash) {

@@ -15,6 +15,7 @@
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/Characters.h"
+#include "ui/DigitEntry.h"
 #include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
@@ -153,30 +154,17 @@ void CustomerInformation::field_Change() {
     CheckEnableAddUpdate();
 }
 
-void CustomerInformation::refuseLastCharacter(TextBox& box) {
-    box.setText(box.Text().chopped(1));
-    box.setSelStart(static_cast<int>(box.Text().size()));
-    services().Beep();
-}
-
 // Digits come out as 555-123-4567. Each assignment below runs this handler
 // again, completely, before the next step; only the last character and the
 // lengths 4, 8 and 13 are looked at.
 void CustomerInformation::tf_phone_number_Change() {
     field_Change();
     TextBox& box = *tf_phone_number;
-    if (!box.Text().isEmpty() && !isDigit(box.Text().back()) &&
-        box.Text().back() != QLatin1Char('-')) {
-        refuseLastCharacter(box);
-    }
+    refuseAllButDigits(box, QLatin1Char('-'));
     const QString text = box.Text();
     const bool endsWithDash = text.endsWith(QLatin1Char('-'));
-    if (text.size() == 4 && !endsWithDash) {
-        box.setText(text.left(3) + QLatin1Char('-') + text.right(1));
-        box.setSelStart(static_cast<int>(box.Text().size()));
-    } else if (text.size() == 8 && !endsWithDash) {
-        box.setText(text.left(7) + QLatin1Char('-') + text.right(1));
-        box.setSelStart(static_cast<int>(box.Text().size()));
+    if ((text.size() == 4 || text.size() == 8) && !endsWithDash) {
+        separateLastCharacter(box, QLatin1Char('-'));
     } else if (text.size() == 13) {
         refuseLastCharacter(box);
     }
@@ -186,9 +174,7 @@ void CustomerInformation::tf_phone_number_Change() {
 void CustomerInformation::tf_zip_code_Change() {
     field_Change();
     TextBox& box = *tf_zip_code;
-    if (!box.Text().isEmpty() && !isDigit(box.Text().back())) {
-        refuseLastCharacter(box);
-    }
+    refuseAllButDigits(box);
     if (box.Text().size() == 6) {
         refuseLastCharacter(box);
     }

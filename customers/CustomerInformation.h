@@ -106,8 +106,6 @@ private:
     std::optional<QString> newCustomerNumber(DataControl& cidata);
     bool editStoredCustomer(DataControl& cidata, const QString& number);
     void writeFields(Recordset& customer);
-    // A field's text without its last character, the caret after it, and a beep.
-    void refuseLastCharacter(TextBox& box);
     void loadBanner();
 
     // The number of the stored customer the form shows, chosen in the search or just

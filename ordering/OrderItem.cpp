@@ -215,29 +215,30 @@ void OrderItem::CheckEnableClear() {
     pb_clear->setEnabled(anyItemText());
 }
 
-void OrderItem::tf_item_name_Change() {
+// Every box of the item area decides both buttons.
+void OrderItem::itemArea_Change() {
     CheckEnableOrderItem();
     CheckEnableClear();
+}
+
+void OrderItem::tf_item_name_Change() {
+    itemArea_Change();
 }
 
 void OrderItem::tf_item_number_Change() {
-    CheckEnableOrderItem();
-    CheckEnableClear();
+    itemArea_Change();
 }
 
 void OrderItem::tf_unit_price_Change() {
-    CheckEnableOrderItem();
-    CheckEnableClear();
+    itemArea_Change();
 }
 
 void OrderItem::tf_quantity_Change() {
-    CheckEnableOrderItem();
-    CheckEnableClear();
+    itemArea_Change();
 }
 
 void OrderItem::tf_number_in_stock_Change() {
-    CheckEnableOrderItem();
-    CheckEnableClear();
+    itemArea_Change();
 }
 
 void OrderItem::pb_search_Click() {

@@ -36,6 +36,7 @@ public:
     // Whether all five fields of the item area have text.
     bool OkToOrder() const;
 
+    void itemArea_Change();
     void tf_item_name_Change();
     void tf_item_number_Change();
     void tf_unit_price_Change();
