@@ -9,9 +9,10 @@
 #include <QStringList>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "data/DbError.h"
+#include "data/FileAccess.h"
+#include "data/FileHold.h"
 #include "data/Jet.h"
 #include "data/Statement.h"
 
@@ -33,15 +34,6 @@ QString inUse() {
     return QStringLiteral("the file is in use by another program");
 }
 
-// Write permission as the file says it, also for root, who may write anyway:
-// a file nobody may write is a read-only file.
-bool writable(const QFileInfo& info) {
-    const auto anyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return (info.permissions() & anyWrite) &&
-           ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0;
-}
-
 // Everything that can be told from the file system, before SQLite touches the file.
 void checkFile(const QString& path) {
     const QFileInfo info(path);
@@ -54,10 +46,10 @@ void checkFile(const QString& path) {
     if (info.size() == 0) {
         cannotOpen(path, QStringLiteral("the file is empty, not a database"), SQLITE_NOTADB);
     }
-    if (!writable(info)) {
+    if (!isWritable(info)) {
         cannotOpen(path, QStringLiteral("the file is read-only"), SQLITE_READONLY);
     }
-    if (!writable(QFileInfo(info.absolutePath()))) {
+    if (!isWritable(QFileInfo(info.absolutePath()))) {
         cannotOpen(path, QStringLiteral("its folder is read-only"), SQLITE_READONLY);
     }
 }
@@ -96,16 +88,10 @@ void probe(sqlite3* db, const QString& path) {
     }
 }
 
-// Takes the write lock now and keeps it until the connection closes, so that a
-// second program fails at once instead of at its first write.
-//
-// The journal is the rollback journal: olv.mdb itself then holds every committed
-// transaction whole, and with the lock held SQLite keeps the journal file between
-// transactions instead of making it anew. WAL would let other programs read while
-// this one writes, but only without the exclusive lock, which would let a second
-// copy of the program in too: before readers are let in, the guard against a
-// second copy must move to a lock of its own, and then the journal can be WAL.
-void holdExclusively(sqlite3* db, const QString& path) {
+// On a network file system no copy of the program lets anyone else in: the write lock is
+// taken now and kept until the connection closes, and the journal is the rollback journal,
+// since SQLite's write-ahead log cannot share its index between computers.
+void lockOutEveryone(sqlite3* db, const QString& path) {
     int rc = SQLITE_OK;
     try {
         executeSql(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -122,6 +108,43 @@ void holdExclusively(sqlite3* db, const QString& path) {
         cannotOpen(path, reason, rc);
     }
     executeSql(db, QStringLiteral("COMMIT"));
+}
+
+// The write-ahead log lets other programs read the file while this one writes, and no
+// reader ever makes a store of the clerk's wait or fail. With synchronous FULL every
+// commit is on the disk in the log before it returns; the last connection to close folds
+// the log back into olv.mdb and removes it. The mode stays with the file.
+void useWriteAheadLog(sqlite3* db, const QString& path) {
+    QString mode;
+    int rc = SQLITE_OK;
+    try {
+        Statement pragma(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (pragma.step()) {
+            mode = pragma.column(0).text();
+        }
+    } catch (const DbError& e) {
+        rc = e.code();
+    }
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        // Another program in the middle of reading the file in its old journal mode.
+        const bool busy =
+            rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        cannotOpen(path, busy ? inUse() : QString::fromUtf8(sqlite3_errmsg(db)),
+                   busy ? SQLITE_BUSY : rc);
+    }
+}
+
+// The hold of this copy of the program: a second copy is refused at once, before its
+// first write, while other programs may read.
+void holdExclusively(sqlite3* db, FileHold& hold, const QString& path) {
+    if (!hold.take()) {
+        cannotOpen(path, inUse(), SQLITE_BUSY);
+    }
+    if (onNetworkFileSystem(path)) {
+        lockOutEveryone(db, path);
+    } else {
+        useWriteAheadLog(db, path);
+    }
 }
 
 Connection connect(const QString& path) {
@@ -169,6 +192,8 @@ std::map<QString, std::weak_ptr<Database>> openDatabases;
 
 struct Database::Impl {
     QString path;
+    // Before the connection, so that it closes after it.
+    std::unique_ptr<FileHold> hold;
     Connection db;
     bool exclusive = false;
     int depth = 0;      // open transactions, the outer one included
@@ -196,7 +221,7 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     const std::lock_guard lock(openMutex);
     if (auto held = openDatabases[file].lock()) {
         if (access == Access::Exclusive && !held->impl_->exclusive) {
-            holdExclusively(held->handle(), file);
+            holdExclusively(held->handle(), *held->impl_->hold, file);
             held->impl_->exclusive = true;
         }
         return held;
@@ -204,12 +229,15 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     checkFile(file);
     auto impl = std::make_unique<Impl>();
     impl->path = file;
+    impl->hold = std::make_unique<FileHold>(file);
     impl->db = connect(file);
     probe(impl->db.get(), file);
     configure(impl->db.get(), file);
     if (access == Access::Exclusive) {
-        holdExclusively(impl->db.get(), file);
+        holdExclusively(impl->db.get(), *impl->hold, file);
         impl->exclusive = true;
+    } else if (impl->hold->heldElsewhere()) {
+        cannotOpen(file, inUse(), SQLITE_BUSY);
     }
     std::shared_ptr<Database> opened(new Database(std::move(impl)));
     openDatabases[file] = opened;

@@ -20,8 +20,10 @@ public:
     // Throws DbError naming the file and the reason: missing, not a file, empty or
     // not a database, read-only (a file nobody may write, or its folder), or held
     // by another running copy ("in use", at once, never waiting for the lock).
-    // Exclusive access keeps every other process out until the last holder lets
-    // go; asking for it on a connection already held shared takes it then.
+    // Exclusive access keeps every other copy of the program out until the last holder
+    // lets go, while other programs may still read the file (write-ahead log; on a
+    // network file system the rollback journal, and then no one else gets in); asking
+    // for it on a connection already held shared takes it then.
     static std::shared_ptr<Database> open(const QString& path, Access access = Access::Shared);
 
     // Makes a new database file at path holding the tables of schemaSql, for the

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -129,9 +130,9 @@ TEST(Database, OneConnectionPerFile) {
 
 TEST(Database, HeldFileIsInUseForASecondProgram) {
     OrderFile file;
-    const QByteArray bytes = file.bytes();
     {
         const auto held = file.open(Database::Access::Exclusive);
+        const QByteArray bytes = file.bytes();
         for (const char* access : {"shared", "exclusive"}) {
             SecondProgram second(file.path(), access);
             const QString answer = second.answer();
@@ -139,8 +140,8 @@ TEST(Database, HeldFileIsInUseForASecondProgram) {
             EXPECT_TRUE(answer.contains(file.path())) << answer.toStdString();
             EXPECT_EQ(second.exitCode(), 3);
         }
+        EXPECT_EQ(file.bytes(), bytes) << "a refused program wrote to the file";
     }
-    EXPECT_EQ(file.bytes(), bytes);
     SecondProgram after(file.path(), "shared");
     EXPECT_EQ(after.answer(), "open");  // let go with the last holder
 }
@@ -171,17 +172,104 @@ QString pragma(Database& db, const char* name) {
 
 }  // namespace
 
-// Durability must not depend on how SQLite was built, and the hold on the file
-// needs the rollback journal, also for a file another tool left in WAL mode.
-TEST(Database, HeldFileIsFlushedOnEveryCommitAndKeepsTheRollbackJournal) {
+// Durability must not depend on how SQLite was built; the hold keeps a write-ahead log,
+// also for a file another tool left with the rollback journal.
+TEST(Database, HeldFileIsFlushedOnEveryCommitAndKeepsAWriteAheadLog) {
     OrderFile file;
-    file.open(Database::Access::Shared)->execute("PRAGMA journal_mode = WAL");
+    file.open(Database::Access::Shared)->execute("PRAGMA journal_mode = DELETE");
     const auto db = file.open(Database::Access::Exclusive);
     EXPECT_EQ(pragma(*db, "synchronous"), "2");  // FULL
-    EXPECT_EQ(pragma(*db, "journal_mode"), "delete");
+    EXPECT_EQ(pragma(*db, "journal_mode"), "wal");
+    EXPECT_EQ(pragma(*db, "locking_mode"), "normal");
     EXPECT_EQ(pragma(*db, "mmap_size"), "0");
     SecondProgram second(file.path(), "shared");
     EXPECT_TRUE(second.answer().contains("in use"));
+}
+
+namespace {
+
+// The stock sqlite3 tool, as a shop would run it beside the program.
+class Sqlite3Tool {
+public:
+    explicit Sqlite3Tool(const QString& path) {
+        process_.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path});
+        process_.waitForStarted();
+    }
+    ~Sqlite3Tool() {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
+    // Runs a statement; the first line it printed, or what it said on its error channel.
+    QString ask(const QString& sql) {
+        process_.write((sql + QStringLiteral(";\n")).toUtf8());
+        process_.write(".print done\n");
+        QString answer;
+        for (QString line; line != QLatin1String("done") && process_.waitForReadyRead(10000);) {
+            while (process_.canReadLine() && line != QLatin1String("done")) {
+                line = QString::fromUtf8(process_.readLine()).trimmed();
+                if (answer.isEmpty() && line != QLatin1String("done")) {
+                    answer = line;
+                }
+            }
+        }
+        const QString error = QString::fromUtf8(process_.readAllStandardError()).trimmed();
+        return error.isEmpty() ? answer : error;
+    }
+
+private:
+    QProcess process_;
+};
+
+// What one run of the sqlite3 tool prints for a query, with its exit code.
+std::pair<int, QString> runSqlite3(const QString& path, const QString& sql) {
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {path, sql});
+    tool.waitForFinished(10000);
+    return {
+        tool.exitCode(),
+        QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).trimmed()};
+}
+
+}  // namespace
+
+TEST(Database, HeldFileIsReadByOtherProgramsWhileASecondCopyIsRefused) {
+    OrderFile file;
+    const auto held = file.open(Database::Access::Exclusive);
+    held->execute("INSERT INTO cidb (customer_number, last_name) VALUES ('NEWC01', 'NEW')");
+
+    EXPECT_EQ(runSqlite3(file.path(), "SELECT count(*) FROM cidb"), std::pair(0, QString("5")));
+    SecondProgram second(file.path(), "exclusive");
+    EXPECT_TRUE(second.answer().contains("in use"));
+    EXPECT_EQ(second.exitCode(), 3);
+
+    // A reader in the middle of a read neither waits for the clerk nor makes a store fail.
+    {
+        Sqlite3Tool reader(file.path());
+        ASSERT_EQ(reader.ask("BEGIN"), "");
+        ASSERT_EQ(reader.ask("SELECT count(*) FROM cidb"), "5");
+        EXPECT_NO_THROW({
+            held->BeginTrans();
+            held->execute("INSERT INTO cidb (customer_number, last_name) VALUES ('NEWC02', 'NEW')");
+            held->CommitTrans();
+        });
+        EXPECT_EQ(reader.ask("SELECT count(*) FROM cidb"), "5") << "its read stays whole";
+        EXPECT_EQ(reader.ask("COMMIT"), "");
+        EXPECT_EQ(reader.ask("SELECT count(*) FROM cidb"), "6");
+    }
+    EXPECT_EQ(runSqlite3(file.path(), "SELECT count(*) FROM cidb"), std::pair(0, QString("6")));
+}
+
+TEST(Database, LetGoTheFileHoldsEverythingByItself) {
+    OrderFile file;
+    QTemporaryDir elsewhere;
+    const QString alone = elsewhere.filePath("olv.mdb");
+    {
+        const auto held = file.open(Database::Access::Exclusive);
+        held->execute("INSERT INTO cidb (customer_number, last_name) VALUES ('NEWC01', 'NEW')");
+    }
+    EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files), QStringList{"olv.mdb"});
+    ASSERT_TRUE(QFile::copy(file.path(), alone));
+    EXPECT_EQ(runSqlite3(alone, "SELECT count(*) FROM cidb"), std::pair(0, QString("5")));
 }
 
 TEST(Database, QuickCheckRefusesADamagedFileAndLeavesItAsItWas) {
