@@ -152,6 +152,16 @@ struct Backup::Impl {
         }
     }
 
+    // A copy of a file in write-ahead-log mode says so in its header; the copy is one
+    // file with the rollback journal instead, whole by itself wherever it is put.
+    void standAlone() {
+        try {
+            executeSql(copy, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        } catch (const DbError& e) {
+            fail(e.message(), e.code());
+        }
+    }
+
     void removePartial() {
         if (!partial.isEmpty()) {
             for (const QString& file : withCompanions(partial)) {
@@ -239,6 +249,7 @@ void Backup::finish() {
         }
     }
     d.quickCheck();
+    d.standAlone();
     d.close();
     // Whatever the copy's connection left beside it belongs to the temporary name only.
     for (const QString& companion : withCompanions(d.partial).mid(1)) {
