@@ -12,9 +12,9 @@
 #include <sqlite3.h>
 
 #include "data/Backup.h"
-#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Statement.h"
+#include "tools/DatabaseReplacement.h"
 #include "tools/OrderSchema.h"
 
 namespace {
@@ -95,28 +95,6 @@ void checkBackup(sqlite3* backup, const QString& path) {
     checkTables(backup, path);
 }
 
-// The program's own open refuses a file that a running copy holds. Whether the old file
-// opens otherwise does not matter: it is being replaced.
-void checkNotInUse(const QString& target) {
-    try {
-        Database::open(target, Database::Access::Exclusive);
-    } catch (const DbError& e) {
-        if (e.primaryCode() == SQLITE_BUSY) {
-            fail(QStringLiteral("%1 is in use by a running program; close it first").arg(target));
-        }
-    }
-}
-
-// A journal left beside the old file would be played into the new one as if it were its own.
-void removeJournals(const QString& target) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QString journal = target + QLatin1String(suffix);
-        if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
-            fail(QStringLiteral("%1: cannot remove it").arg(journal));
-        }
-    }
-}
-
 }  // namespace
 
 void restoreDatabase(const QString& backup, const QString& dir, bool force) {
@@ -132,17 +110,14 @@ void restoreDatabase(const QString& backup, const QString& dir, bool force) {
     try {
         const Connection copy = openReadOnly(source);
         checkBackup(copy.get(), source);
-        if (QFileInfo::exists(target)) {
-            if (!force) {
-                fail(QStringLiteral("%1 already exists; use --force to replace it").arg(target));
-            }
-            checkNotInUse(target);
+        if (QFileInfo::exists(target) && !force) {
+            fail(QStringLiteral("%1 already exists; use --force to replace it").arg(target));
         }
+        prepareReplacement(target);
         Backup restore(copy.get(), target);
         if (restore.step(-1) != Backup::Step::Done) {
             fail(QStringLiteral("%1 is being written by another program; try again").arg(source));
         }
-        removeJournals(target);
         restore.finish();
     } catch (const DbError& e) {
         fail(e.message());

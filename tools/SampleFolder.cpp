@@ -16,6 +16,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
+#include "tools/DatabaseReplacement.h"
 #include "tools/DemoData.h"
 #include "tools/OrderSchema.h"
 #include "tools/SampleInventory.h"
@@ -138,6 +139,7 @@ void makeSampleFolder(const QString& dir, bool force, bool demo) {
                      .arg(target.path(), staging.errorString()));
         }
         makeFolderContents(QDir(staging.path()), demo);
+        prepareReplacement(target.filePath(kDatabaseName));
         moveContents(QDir(staging.path()), target);
     } catch (...) {
         if (madeFolder) {

@@ -519,41 +519,67 @@ TEST(RestoreCommand, RefusesWhatIsNotAWholeOrderFileAndChangesNothing) {
     }
 }
 
-TEST(RestoreCommand, RefusesTheFileOfARunningProgramEvenWithForce) {
-    ShopWithBackup shop;
-    const QByteArray before = contents(shop.database());
-    QProcess holder;
-    holder.start(QStringLiteral(DB_HOLDER), {shop.database(), QStringLiteral("exclusive")});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    ASSERT_EQ(holder.readLine().trimmed(), "open");
+// Both ways of putting a new olv.mdb in place: a fresh one and a backup.
+const struct {
+    const char* name;
+    QStringList (*arguments)(const ShopWithBackup& shop);
+} kReplacements[] = {
+    {"--force",
+     [](const ShopWithBackup& shop) {
+         return QStringList{"--force", shop.shop()};
+     }},
+    {"--restore",
+     [](const ShopWithBackup& shop) {
+         return QStringList{"--restore", shop.copy(), "--force", shop.shop()};
+     }},
+};
 
-    const ToolRun run = runTool({"--restore", shop.copy(), "--force", shop.shop()});
-    holder.closeWriteChannel();
-    holder.waitForFinished();
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("in use")) << run.err.toStdString();
-    EXPECT_EQ(contents(shop.database()), before);
+TEST(ReplacingCommand, RefusesTheFileOfARunningProgram) {
+    for (const auto& replacement : kReplacements) {
+        SCOPED_TRACE(replacement.name);
+        ShopWithBackup shop;
+        QProcess holder;
+        holder.start(QStringLiteral(DB_HOLDER), {shop.database(), QStringLiteral("exclusive")});
+        ASSERT_TRUE(holder.waitForReadyRead(10000));
+        ASSERT_EQ(holder.readLine().trimmed(), "open");
+        const QByteArray before = contents(shop.database());
+        const QStringList files = shop.shopFiles();
+
+        const ToolRun run = runTool(replacement.arguments(shop));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("in use")) << run.err.toStdString();
+        EXPECT_EQ(contents(shop.database()), before);
+        EXPECT_EQ(shop.shopFiles(), files);
+        holder.closeWriteChannel();
+        holder.waitForFinished();
+    }
 }
 
-// A journal left from a crash beside a missing olv.mdb belongs to another file: played
-// into the restored one, it would overwrite its pages.
-TEST(RestoreCommand, LeavesNoOldJournalToBePlayedIntoTheRestoredFile) {
-    ShopWithBackup shop;
-    QTemporaryDir other;
-    const QString stale = QDir(other.path()).filePath("olv.mdb");
-    ASSERT_EQ(runTool({other.path()}).exitCode, 0);
-    {
-        const auto db = Database::open(stale);
-        db->execute("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
-        db->execute(
-            "INSERT INTO cidb (customer_number, last_name) VALUES ('STALE01', 'STALE');"
-            "UPDATE indb SET short_description = 'STALE'");
-        ASSERT_TRUE(QFile::copy(stale + "-wal", shop.database() + "-wal"));
-    }
-    QFile::remove(shop.database());
+// A journal left beside a lost olv.mdb belongs to that file: played into the new one, it
+// would overwrite its pages.
+TEST(ReplacingCommand, LeavesNoOldJournalToBePlayedIntoTheNewFile) {
+    for (const auto& replacement : kReplacements) {
+        SCOPED_TRACE(replacement.name);
+        ShopWithBackup shop;
+        QTemporaryDir other;
+        const QString stale = QDir(other.path()).filePath("olv.mdb");
+        ASSERT_EQ(runTool({other.path()}).exitCode, 0);
+        {
+            const auto db = Database::open(stale);
+            db->execute("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+            db->execute(
+                "INSERT INTO cidb (customer_number, last_name) VALUES ('STALE01', 'STALE');"
+                "UPDATE indb SET short_description = 'STALE'");
+            ASSERT_TRUE(QFile::copy(stale + "-wal", shop.database() + "-wal"));
+        }
+        // Gone with the crash, say; the journal stayed.
+        QFile::remove(shop.database());
+        const QStringList expected =
+            QString(replacement.name) == "--restore" ? customers(shop.copy()) : QStringList();
 
-    const ToolRun run = runTool({"--restore", shop.copy(), shop.shop()});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(shop.database() + "-wal"));
-    EXPECT_EQ(customers(shop.database()), customers(shop.copy()));
+        const ToolRun run = runTool(replacement.arguments(shop));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(shop.database() + "-wal"));
+        EXPECT_EQ(customers(shop.database()), expected);
+    }
 }
