@@ -173,6 +173,26 @@ INSTANTIATE_TEST_SUITE_P(Files, StartUpFailure, ::testing::ValuesIn(kFailures),
                              return name;
                          });
 
+// The shop reads its file with another tool while the clerk works; a second copy of the
+// program is still kept out.
+TEST(RunningProgram, LetsOtherProgramsReadTheFileButRefusesASecondCopy) {
+    StartedProgram program(WorkFolder::Demo);
+    Recordset& customers = *program.main().cidata.recordset();
+    customers.MoveLast();
+    const std::int64_t count = customers.RecordCount();
+    ASSERT_GT(count, 0);
+
+    QProcess reader;
+    reader.setWorkingDirectory(program.folder.path());
+    reader.start(QStringLiteral("sqlite3"), {"olv.mdb", "SELECT count(*) FROM cidb"});
+    ASSERT_TRUE(reader.waitForFinished(10000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_EQ(reader.readAllStandardOutput().trimmed(), QByteArray::number(count));
+
+    HoldingProgram second(program.folder.filePath("olv.mdb"));
+    EXPECT_TRUE(second.answer().contains("in use")) << second.answer().toStdString();
+}
+
 class SettingsLookUp : public ::testing::Test {
 protected:
     // Ends the program in a test: the recorder notes it and the look-up returns.
