@@ -98,8 +98,12 @@ bool OLV::openDatabase() {
     try {
         const std::shared_ptr<Database> database = Database::open(DatabasePath);
         database->quickCheck();
-        // Opening a table reads none of its keys until they are asked for.
-        const std::shared_ptr<Recordset> customers = database->OpenRecordset("cidb");
+        // Every table is proved before cidata holds the file and sets its journal, so a
+        // file the program cannot use is left as it was. Opening a table reads none of
+        // its keys until they are asked for.
+        for (const char* table : {"cidb", "indb", "ordb"}) {
+            database->OpenRecordset(QLatin1String(table));
+        }
         for (DataControl* data : {&cidata, &indata, &ordata, &tempdata}) {
             data->DatabaseName = DatabasePath;
         }

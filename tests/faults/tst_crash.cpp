@@ -21,6 +21,10 @@ constexpr int kLongestRunMs = 300;
 constexpr int kStartTimeoutMs = 30000;
 // The first bytes of a rollback journal that still has to be played back.
 const QByteArray kHotJournal = QByteArray::fromHex("d9d505f920a163d7");
+// A write-ahead log: its header, then a frame for each page written.
+const QByteArray kLogMagic = QByteArray::fromHex("377f0682");
+const QByteArray kLogMagicSwapped = QByteArray::fromHex("377f0683");
+constexpr qint64 kLogHeaderSize = 32;
 
 // The clerk's loop in a child process (order_loop): it says what it is doing, one word
 // a line, until it is killed.
@@ -92,9 +96,18 @@ private:
     QStringList words_;
 };
 
-bool hotJournal(const WorkFolder& folder) {
+// A rollback journal that the next opening plays back, or a write-ahead log holding
+// transactions not yet folded into olv.mdb.
+bool leftToPlayBack(const WorkFolder& folder) {
     QFile journal(folder.filePath(QStringLiteral("olv.mdb-journal")));
-    return journal.open(QIODevice::ReadOnly) && journal.read(kHotJournal.size()) == kHotJournal;
+    if (journal.open(QIODevice::ReadOnly) && journal.read(kHotJournal.size()) == kHotJournal) {
+        return true;
+    }
+    QFile log(folder.filePath(QStringLiteral("olv.mdb-wal")));
+    const QByteArray header =
+        log.open(QIODevice::ReadOnly) ? log.read(kLogHeaderSize) : QByteArray();
+    return header.size() == kLogHeaderSize && log.size() > kLogHeaderSize &&
+           (header.startsWith(kLogMagic) || header.startsWith(kLogMagicSwapped));
 }
 
 QString lastWords(const ClerkInALoop& clerk) {
@@ -129,7 +142,7 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
             if (const QString step = clerk.interruptedStep(); !step.isEmpty()) {
                 ++killsByStep[step];
             }
-            journals += hotJournal(folder);
+            journals += leftToPlayBack(folder);
             ordersDone << clerk.ordersDone();
         }
         // Opening the file as the program does plays back what the kill left.
@@ -155,7 +168,7 @@ TEST(KilledWhileWriting, EveryOrderIsWholeAfterEachKill) {
     }
     std::cout << kKills << " kills (seed " << seed << "): " << inside
               << " inside a handler that writes (" << byStep.join(", ").toStdString() << "), "
-              << journals << " left a journal to play back; " << ordersDone.size()
+              << journals << " left a journal or log to play back; " << ordersDone.size()
               << " orders confirmed and shipped; " << ordersChecked << " order checks, "
               << last.orders << " orders in the file at the end (" << last.confirmed
               << " confirmed, " << last.shipped << " shipped)\n";

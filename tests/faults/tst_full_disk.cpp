@@ -51,7 +51,8 @@ struct Restarted {
 
 Restarted restartedFrom(const QString& folder) {
     const QTemporaryDir copy;
-    for (const char* name : {"olv.mdb", "olv.mdb-journal"}) {
+    // What a power cut leaves on the disk: the file with its journal or its log.
+    for (const char* name : {"olv.mdb", "olv.mdb-journal", "olv.mdb-wal"}) {
         const QString from = QDir(folder).filePath(QLatin1String(name));
         if (QFile::exists(from) && !QFile::copy(from, QDir(copy.path()).filePath(name))) {
             throw std::runtime_error(std::string("cannot copy ") + name);
