@@ -15,6 +15,7 @@
 #include "fulfilment/ShipOrder.h"
 #include "fulfilment/ShipStatus.h"
 #include "testhook/vexaspy_support.h"
+#include "tools/OrderSchema.h"
 #include "ui/FormRegistry.h"
 #include "ui/Screen.h"
 #include "ui/Services.h"
@@ -98,12 +99,12 @@ bool OLV::openDatabase() {
     try {
         const std::shared_ptr<Database> database = Database::open(DatabasePath);
         database->quickCheck();
-        // Every table is proved before cidata holds the file and sets its journal, so a
-        // file the program cannot use is left as it was. Opening a table reads none of
-        // its keys until they are asked for.
-        for (const char* table : {"cidb", "indb", "ordb"}) {
-            database->OpenRecordset(QLatin1String(table));
-        }
+        // Every table and field the forms use is proved before cidata holds the file and
+        // sets its journal, so a file the program cannot use is left as it was, and a
+        // missing field is named now rather than when the clerk's first store fails.
+        requireOrderTables(database->handle(), database->path());
+        // Opening a table reads none of its keys until they are asked for.
+        database->OpenRecordset(QStringLiteral("cidb"));
         for (DataControl* data : {&cidata, &indata, &ordata, &tempdata}) {
             data->DatabaseName = DatabasePath;
         }

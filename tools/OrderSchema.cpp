@@ -7,10 +7,21 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Statement.h"
 
 namespace {
 
 constexpr const char* kText = "TEXT COLLATE NOCASE";
+
+QStringList upperCaseFieldsOf(sqlite3* db, const char* table) {
+    QStringList fields;
+    Statement info(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    info.bind(1, Value(QLatin1String(table)));
+    while (info.step()) {
+        fields << info.column(0).text().toUpper();
+    }
+    return fields;
+}
 
 }  // namespace
 
@@ -80,6 +91,23 @@ QStringList orderColumnNames(const QString& table) {
         }
     }
     throw std::logic_error("olv.mdb has no table " + table.toStdString());
+}
+
+void requireOrderTables(sqlite3* db, const QString& path) {
+    for (const OrderTable& table : orderTables()) {
+        const QStringList has = upperCaseFieldsOf(db, table.name);
+        if (has.isEmpty()) {
+            throw DbError(QStringLiteral("%1 is not an order file: it has no table %2")
+                              .arg(path, QLatin1String(table.name)));
+        }
+        for (const OrderColumn& column : table.columns) {
+            if (!has.contains(QString::fromLatin1(column.name).toUpper())) {
+                throw DbError(
+                    QStringLiteral("%1 is not an order file: table %2 has no field %3")
+                        .arg(path, QLatin1String(table.name), QLatin1String(column.name)));
+            }
+        }
+    }
 }
 
 QString orderSchemaSql() {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 // One column of a table of olv.mdb: its name as the forms spell it, and its type.
 struct OrderColumn {
     const char* name;
@@ -24,6 +26,11 @@ const std::vector<OrderTable>& orderTables();
 
 // The column names of one table in order; throws std::logic_error for another name.
 QStringList orderColumnNames(const QString& table);
+
+// Throws DbError naming the file at path when the database lacks a table or a field
+// of the description, so that a wrong file is refused before anything reads or writes it.
+// Field names are compared without regard to case, as the engine compares them.
+void requireOrderTables(sqlite3* db, const QString& path);
 
 // The tables and indexes as SQL.
 QString orderSchemaSql();

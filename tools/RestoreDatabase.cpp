@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -48,39 +47,6 @@ QStringList firstColumn(sqlite3* db, const QString& sql) {
     return values;
 }
 
-// The field names of each table, upper case, since the program ignores their case.
-QSet<QString> fieldsOf(sqlite3* db, const QString& table) {
-    QSet<QString> fields;
-    Statement info(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
-    info.bind(1, Value(table));
-    while (info.step()) {
-        fields << info.column(0).text().toUpper();
-    }
-    return fields;
-}
-
-// The tables and fields the program reads, as a new file has them.
-void checkTables(sqlite3* backup, const QString& path) {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
-    const Connection expected(raw, &sqlite3_close);
-    executeSql(expected.get(), orderSchemaSql());
-    const QStringList tables = firstColumn(
-        expected.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    for (const QString& table : tables) {
-        const QSet<QString> has = fieldsOf(backup, table);
-        if (has.isEmpty()) {
-            fail(QStringLiteral("%1 is not an order file: it has no table %2").arg(path, table));
-        }
-        for (const QString& field : fieldsOf(expected.get(), table)) {
-            if (!has.contains(field)) {
-                fail(QStringLiteral("%1 is not an order file: table %2 has no field %3")
-                         .arg(path, table, field.toLower()));
-            }
-        }
-    }
-}
-
 void checkBackup(sqlite3* backup, const QString& path) {
     QStringList findings;
     try {
@@ -92,7 +58,7 @@ void checkBackup(sqlite3* backup, const QString& path) {
         fail(QStringLiteral("%1 is not a whole order file: %2")
                  .arg(path, findings.join(QLatin1String("; "))));
     }
-    checkTables(backup, path);
+    requireOrderTables(backup, path);
 }
 
 }  // namespace

@@ -120,6 +120,13 @@ const FileCase kFiles[] = {
     {"without the order lines", [](const WorkFolder& f) {
          runSql(f.filePath(kFile), "DROP TABLE ordb");
      }, "no table ordb"},
+    // A field the forms first touch only at confirmation, or in every store of a customer.
+    {"order lines without a status", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "ALTER TABLE ordb DROP COLUMN status");
+     }, "table ordb has no field status"},
+    {"customers without a phone number", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "ALTER TABLE cidb DROP COLUMN phone_number");
+     }, "table cidb has no field PHONE_NUMBER"},
     // SQLite could read it but not write the journal beside it: the first store would fail.
     {"in a read-only folder", [](const WorkFolder& f) {
          QFile::setPermissions(f.path(), kReadOnlyFolder);
