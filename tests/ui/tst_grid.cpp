@@ -1,4 +1,3 @@
-#include <chrono>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -343,7 +342,9 @@ TEST_F(SearchGrid, ACellChangedAfterAPaintIsRepaintedByItself) {
     EXPECT_EQ(changed[4][0].value<QModelIndex>(), shownCell(2, 3));
 }
 
-TEST(GridFill, FortyThousandRowsOneAtATimeStayQuick) {
+// How fast a fill is belongs to bench_olv; here, that a long fill row by row, as the
+// search dialogs make it, keeps every text where it was put.
+TEST(GridFill, FortyThousandRowsOneAtATimeHoldTheirTexts) {
     Grid grid;
     grid.setCols(5);
     grid.setScrollBars(Grid::Bars::Vertical);
@@ -351,7 +352,6 @@ TEST(GridFill, FortyThousandRowsOneAtATimeStayQuick) {
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
 
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= 40000; ++i) {
         if (i > 1) {
             grid.setRows(grid.Rows() + 1);
@@ -362,14 +362,13 @@ TEST(GridFill, FortyThousandRowsOneAtATimeStayQuick) {
             grid.setText(QString::number(i * 10 + col));
         }
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(grid.Rows(), 40001);
-    EXPECT_EQ(grid.TextMatrix(40000, 4), "400004");
-    std::printf("40,000-row fill: %lld ms\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
-    EXPECT_LT(elapsed, std::chrono::seconds(3));
+    for (const int row : {1, 2, 20000, 39999, 40000}) {
+        for (int col = 1; col <= 4; ++col) {
+            EXPECT_EQ(grid.TextMatrix(row, col), QString::number(row * 10 + col)) << row << col;
+        }
+    }
 }
 
 }  // namespace
