@@ -373,25 +373,35 @@ void Database::requireWritable() const {
     }
 }
 
+void Database::throughSmallCache(const std::function<void()>& work) {
+    execute(QStringLiteral("PRAGMA cache_size = -1024"));
+    try {
+        work();
+    } catch (...) {
+        execute(kCacheSize);
+        throw;
+    }
+    execute(kCacheSize);
+}
+
 void Database::quickCheck() {
     QStringList findings;
     try {
-        // The check reads every page once: through a small cache, so that it does
-        // not fill the program's own with pages nobody asked for.
-        executeSql(handle(), QStringLiteral("PRAGMA cache_size = -1024"));
-        // Its first finding is enough to name the fault; the check stops there.
-        Statement check(handle(), QStringLiteral("PRAGMA quick_check(1)"));
-        while (check.step()) {
-            for (const QString& line : check.column(0).text().split(QLatin1Char('\n'))) {
-                if (!line.startsWith(QLatin1String("*** in database"))) {
-                    findings << line;
+        // The check reads every page once.
+        throughSmallCache([&] {
+            // Its first finding is enough to name the fault; the check stops there.
+            Statement check(handle(), QStringLiteral("PRAGMA quick_check(1)"));
+            while (check.step()) {
+                for (const QString& line : check.column(0).text().split(QLatin1Char('\n'))) {
+                    if (!line.startsWith(QLatin1String("*** in database"))) {
+                        findings << line;
+                    }
                 }
             }
-        }
+        });
     } catch (const DbError& e) {
         findings = QStringList{e.message()};
     }
-    executeSql(handle(), kCacheSize);
     if (findings != QStringList{QStringLiteral("ok")}) {
         cannotOpen(impl_->path, damaged(findings.join(QLatin1String("; "))), SQLITE_CORRUPT);
     }

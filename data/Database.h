@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -45,6 +46,10 @@ public:
 
     // Runs SQL that returns no rows (tests, tools). Throws DbError.
     void execute(const QString& sql);
+
+    // Runs work through a small page cache, for a read of many pages each wanted once,
+    // so that they do not take the place and the memory of pages the forms use.
+    void throughSmallCache(const std::function<void()>& work);
 
     // A dynaset over a table name or a SELECT text, its first record current.
     std::shared_ptr<Recordset> OpenRecordset(

@@ -17,6 +17,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/KeyList.h"
+#include "data/RowStore.h"
 #include "data/SourceQuery.h"
 #include "data/Statement.h"
 
@@ -40,6 +41,9 @@ int fixedWidth(const QString& declaredType) {
 constexpr int kPage = 256;
 constexpr int kBatch = 64;
 constexpr std::size_t kKeptConditions = 8;
+// Bytes of rows a walk through the table keeps at most (a million customers as the
+// search lists them take half of it); a larger list is read by key.
+constexpr std::size_t kMaxStored = 96u << 20;
 // A condition met by at most this many rows of a whole table is answered by one
 // query (SQLite may use an index) instead of record by record.
 constexpr int kFewCandidates = 1024;
@@ -129,12 +133,12 @@ struct Recordset::Impl {
 
     std::optional<Statement> readRow;
     std::optional<Statement> readBatch;
-    // A walk through the whole list reads the source's rows in its own order, as
-    // one query, while they come in the order of the keys.
-    QString rowQueryText;
-    std::optional<Statement> rowQuery;
-    std::int64_t rowQueryNext = 0;  // the place whose row it gives next
-    std::int64_t rowQueryChanges = 0;
+    // A walk through a list of most of the table reads the table once, in the order
+    // it is stored, and keeps the rows until the walk is through.
+    RowStore store;
+    QString tableWalkText;
+    std::optional<Statement> tableWalk;
+    bool storeFailed = false;     // the walk through the table failed: rows come by key
     std::int64_t tableRows = -1;  // counted on first need
     std::vector<CachedRow> rows;  // by place, ascending
 
@@ -197,7 +201,9 @@ struct Recordset::Impl {
     const std::vector<Value>& currentRow();
     CachedRow* cachedRow(std::int64_t at);
     void readRowsFrom(std::int64_t at);
-    bool readRowsInOrder(std::int64_t at);
+    bool readRowsFromStore(std::int64_t at);
+    bool worthStoring(std::int64_t at);
+    bool fillStore();
     bool mostOfTable();
     void refresh(CachedRow& row);
     Value fitted(const Field& field, const Value& value) const;
@@ -239,7 +245,9 @@ void Recordset::Impl::open(const SourceQuery& query) {
                     QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(list, quotedTable()));
     readBatch.emplace(handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
                                     .arg(list, quotedTable(), parameterList(kBatch)));
-    rowQueryText = query.rowQuery(QStringLiteral("rowid, ") + list);
+    tableWalkText =
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+            .arg(list, quotedTable());
     try {
         keyQuery.emplace(handle(), query.keyQuery());
     } catch (const DbError& e) {
@@ -392,7 +400,7 @@ void Recordset::Impl::sync() {
 
 void Recordset::Impl::forgetSaved() {
     rows.clear();
-    rowQuery.reset();
+    store.clear();
     for (ConditionMatches& m : finds) {
         m.forget();
     }
@@ -424,6 +432,9 @@ void Recordset::Impl::applyWrite(const WriteLog::Entry& e) {
         if (row.key == e.key) {
             row.fresh = false;
         }
+    }
+    if (!store.empty()) {
+        store.forget(e.key);
     }
     std::optional<std::int64_t> at;
     for (ConditionMatches& m : finds) {
@@ -532,7 +543,7 @@ CachedRow* Recordset::Impl::cachedRow(std::int64_t at) {
 // Reads the record at a place and the loaded ones after it in one statement, as a
 // walk forwards will want them next.
 void Recordset::Impl::readRowsFrom(std::int64_t at) {
-    if (readRowsInOrder(at)) {
+    if (readRowsFromStore(at)) {
         return;
     }
     rows.clear();
@@ -577,40 +588,69 @@ bool Recordset::Impl::mostOfTable() {
     return keys.size() * 2 >= tableRows;
 }
 
-// Worth it for a long list whose keys have all come, read from its first record
-// on, that holds most of the table. Any write, or a row that is not the next key's, ends it; the
-// batches by key take over from there.
-bool Recordset::Impl::readRowsInOrder(std::int64_t at) {
-    if (rowQuery && (rowQueryNext != at || db->changes() != rowQueryChanges)) {
-        rowQuery.reset();
+// Rows of the store from a place on, as many as a batch by key would read.
+bool Recordset::Impl::readRowsFromStore(std::int64_t at) {
+    if (store.empty() && (!worthStoring(at) || !fillStore())) {
+        return false;
     }
-    if (!rowQuery) {
-        if (keyQuery || keys.size() < 4 * kBatch || at != keys.liveFrom(0) || !mostOfTable()) {
-            return false;
-        }
-        rowQuery.emplace(handle(), rowQueryText);
-        rowQueryChanges = db->changes();
+    if (!store.holds(at)) {
+        return false;
     }
     rows.clear();
     std::int64_t p = at;
-    while (int(rows.size()) < kBatch && (p = keys.liveFrom(p)) < keys.size()) {
-        if (!rowQuery->step() || rowQuery->columnInteger(0) != keys.key(p)) {
-            rowQuery.reset();
-            break;
-        }
+    while (int(rows.size()) < kBatch && (p = keys.liveFrom(p)) < keys.size() && store.holds(p)) {
         CachedRow& row = rows.emplace_back();
         row.place = p;
         row.key = keys.key(p);
         row.exists = true;
-        row.values.reserve(fields.size());
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            row.values.push_back(rowQuery->column(int(c) + 1));
-        }
+        row.values = store.values(p);
         ++p;
     }
-    rowQueryNext = p;
+    if (p >= keys.size()) {
+        store.clear();  // the walk is through
+    }
     lastRow = 0;
-    return !rows.empty();
+    return true;
+}
+
+// Worth it for a long list whose keys have all come, read from its first record on,
+// that holds most of the table.
+bool Recordset::Impl::worthStoring(std::int64_t at) {
+    return !storeFailed && !keyQuery && keys.size() >= 4 * kBatch && at == keys.liveFrom(0) &&
+           mostOfTable();
+}
+
+bool Recordset::Impl::fillStore() {
+    if (!store.start(keys, int(fields.size()))) {
+        return false;
+    }
+    bool fits = true;
+    try {
+        // Each page is read once: a big cache would only hold pages nobody asks for again.
+        db->throughSmallCache([this, &fits] {
+            if (!tableWalk) {
+                tableWalk.emplace(handle(), tableWalkText);
+            }
+            tableWalk->restart();
+            tableWalk->bind(1, store.firstRowid());
+            tableWalk->bind(2, store.lastRowid());
+            while (fits && tableWalk->step()) {
+                store.add(*tableWalk);
+                fits = store.expectedSize(keys.liveCount()) <= kMaxStored;
+            }
+            tableWalk->restart();
+        });
+    } catch (const DbError&) {
+        // Reading by key finds the same rows, or says what is wrong with them.
+        db->noteWriteFailure();
+        tableWalk.reset();
+        fits = false;
+    }
+    if (!fits) {
+        store.clear();
+        storeFailed = true;
+    }
+    return fits;
 }
 
 void Recordset::Impl::refresh(CachedRow& row) {

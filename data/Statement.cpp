@@ -109,23 +109,34 @@ int Statement::columnCount() const {
 }
 
 Value Statement::column(int index) const {
-    sqlite3_stmt* stmt = stmt_.get();
-    switch (sqlite3_column_type(stmt, index)) {
+    switch (columnType(index)) {
         case SQLITE_INTEGER:
-            return Value(std::int64_t(sqlite3_column_int64(stmt, index)));
+            return Value(columnInteger(index));
         case SQLITE_FLOAT:
-            return Value(sqlite3_column_double(stmt, index));
+            return Value(columnReal(index));
         case SQLITE_NULL:
             return Value();
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-            return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt, index)));
-        }
+        default:
+            return Value(QString::fromUtf8(columnText(index)));
     }
 }
 
 std::int64_t Statement::columnInteger(int index) const {
     return sqlite3_column_int64(stmt_.get(), index);
+}
+
+int Statement::columnType(int index) const {
+    return sqlite3_column_type(stmt_.get(), index);
+}
+
+double Statement::columnReal(int index) const {
+    return sqlite3_column_double(stmt_.get(), index);
+}
+
+QByteArrayView Statement::columnText(int index) const {
+    // The text first: its length is only known once SQLite has made it.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), index));
+    return QByteArrayView(text, sqlite3_column_bytes(stmt_.get(), index));
 }
 
 void executeSql(sqlite3* db, const QString& sql) {

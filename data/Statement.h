@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <QByteArrayView>
 #include <QString>
 
 #include "data/Value.h"
@@ -31,6 +32,11 @@ public:
     int columnCount() const;
     Value column(int index) const;
     std::int64_t columnInteger(int index) const;
+    // A column as SQLite holds it: its type (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_NULL,
+    // or a text for any other), and a text's UTF-8 bytes, valid until the next step.
+    int columnType(int index) const;
+    double columnReal(int index) const;
+    QByteArrayView columnText(int index) const;
 
 private:
     struct Finalizer {

@@ -1,5 +1,7 @@
 #include "ui/GridFill.h"
 
+#include <algorithm>
+
 #include "data/DataControl.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -7,6 +9,28 @@
 namespace {
 
 constexpr int kScrollBarWidth = 150;  // twips a column gives up to a vertical scroll bar
+
+// A column that shows a field, the field's name made once for every row.
+struct ShownField {
+    int col;
+    QString name;
+};
+
+std::vector<ShownField> shownFields(const GridColumns& columns) {
+    std::vector<ShownField> shown;
+    for (std::size_t col = 0; col < columns.size(); ++col) {
+        if (const char* field = columns[col].field) {
+            shown.push_back({static_cast<int>(col), QLatin1String(field)});
+        }
+    }
+    return shown;
+}
+
+void writeShownFields(Grid& grid, const Recordset& record, const std::vector<ShownField>& shown) {
+    for (const ShownField& field : shown) {
+        setCell(grid, field.col, record.Fields(field.name).text());
+    }
+}
 
 }  // namespace
 
@@ -39,11 +63,7 @@ void setCell(Grid& grid, int col, const QString& text) {
 }
 
 void writeFields(Grid& grid, const Recordset& record, const GridColumns& columns) {
-    for (std::size_t col = 0; col < columns.size(); ++col) {
-        if (const char* field = columns[col].field) {
-            setCell(grid, static_cast<int>(col), record.Fields(QLatin1String(field)).text());
-        }
-    }
+    writeShownFields(grid, record, shownFields(columns));
 }
 
 void emptyDataRows(Grid& grid) {
@@ -81,21 +101,28 @@ std::int64_t queryMatches(DataControl& through, const QString& select, const QSt
 void fillRows(Grid& grid, Recordset& records, std::int64_t count,
               const std::function<void(const Recordset& record)>& writeRow) {
     emptyDataRows(grid);
-    for (std::int64_t i = 1; i <= count; ++i) {
-        if (i > 1) {
-            grid.setRows(grid.Rows() + 1);
+    // All rows at once: the view then takes one notice, not one a row.
+    grid.setRows(grid.FixedRows() + static_cast<int>(std::max<std::int64_t>(count, 1)));
+    std::int64_t i = 1;
+    try {
+        for (; i <= count; ++i) {
+            grid.setRow(static_cast<int>(i));
+            writeRow(records);
+            if (i < count) {
+                records.MoveNext();
+            }
         }
-        grid.setRow(static_cast<int>(i));
-        writeRow(records);
-        if (i < count) {
-            records.MoveNext();
-        }
+    } catch (...) {
+        // The rows not reached must not stay as empty rows.
+        grid.setRows(grid.FixedRows() + static_cast<int>(std::max<std::int64_t>(i, 1)));
+        throw;
     }
 }
 
 void fillRows(Grid& grid, Recordset& records, std::int64_t count, const GridColumns& columns) {
+    const std::vector<ShownField> shown = shownFields(columns);
     fillRows(grid, records, count,
-             [&grid, &columns](const Recordset& record) { writeFields(grid, record, columns); });
+             [&grid, &shown](const Recordset& record) { writeShownFields(grid, record, shown); });
 }
 
 void narrowForScrollBar(Grid& grid, int col, std::int64_t count, int fromRows) {

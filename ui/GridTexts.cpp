@@ -50,15 +50,37 @@ QString GridTexts::text(int row, int col) const {
 }
 
 bool GridTexts::setText(int row, int col, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+    // Most cells are short and plain ASCII, which is its own UTF-8: no conversion to make.
+    char ascii[kShort];
+    QByteArray converted;
+    const char* bytes = ascii;
+    std::uint32_t length = std::uint32_t(text.size());
+    if (!asciiInto(text, ascii)) {
+        converted = text.toUtf8();
+        bytes = converted.constData();
+        length = std::uint32_t(converted.size());
+    }
     Span& s = span(row, col);
-    if (lengthOf(s) == std::uint32_t(utf8.size()) &&
-        (utf8.isEmpty() || std::memcmp(bytesOf(s), utf8.constData(), utf8.size()) == 0)) {
+    if (lengthOf(s) == length && (length == 0 || std::memcmp(bytesOf(s), bytes, length) == 0)) {
         return false;
     }
     release(s);
-    s = store(utf8.constData(), std::uint32_t(utf8.size()));
+    s = store(bytes, length);
     compactIfWasteful();
+    return true;
+}
+
+bool GridTexts::asciiInto(const QString& text, char* out) {
+    if (text.size() > qsizetype(kShort)) {
+        return false;
+    }
+    const QChar* units = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i].unicode() >= 0x80) {
+            return false;
+        }
+        out[i] = char(units[i].unicode());
+    }
     return true;
 }
 

@@ -28,6 +28,7 @@ private:
         std::uint32_t length = 0;  // kLong set for a text kept by itself
     };
     static constexpr std::uint32_t kBlock = 64 * 1024;
+    static constexpr std::size_t kShort = 256;
     static constexpr std::uint32_t kLong = 0x80000000u;
 
     Span& span(int row, int col);
@@ -35,6 +36,8 @@ private:
     const char* bytesOf(const Span& s) const;
     static std::uint32_t lengthOf(const Span& s) { return s.length & ~kLong; }
     Span store(const char* bytes, std::uint32_t length);
+    // A text of up to kShort ASCII characters into out, as bytes; false for any other.
+    static bool asciiInto(const QString& text, char* out);
     void release(const Span& s);
     void compactIfWasteful();
 

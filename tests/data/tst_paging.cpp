@@ -3,6 +3,7 @@
 // under way.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "data/Database.h"
@@ -194,4 +195,90 @@ TEST(Paging, TransactionsWhileKeysAreStillComing) {
     lines->FindFirst("status LIKE 'PACKED*'");  // read back padded
     ASSERT_FALSE(lines->NoMatch());
     EXPECT_EQ(lines->Fields("item_number").text(), "651");
+}
+
+// Once every key has come, a walk from the first record reads most of a table in one
+// pass: every field of every record must read as a walk by key reads it, in order.
+TEST(Paging, AWalkAfterMoveLastReadsWhatAWalkByKeyReads) {
+    BulkFile file;
+    const auto db = file.open();
+    db->execute(QString::fromUtf8(
+        "UPDATE ordb SET unit_price = 12.5, last_name = 'J\xc3\x96RG \xf0\x9f\x98\x80' "
+        "WHERE rowid % 3 = 0;"
+        "UPDATE ordb SET tax = '', quantity = NULL WHERE rowid % 5 = 0;"
+        "UPDATE ordb SET unit_price = 7 WHERE rowid % 11 = 0;"));
+    for (const char* source :
+         {"ordb", "SELECT * from ordb where customer_number = 'BULK01' ORDER BY item_number DESC",
+          "SELECT confirmation_number, last_name, unit_price from ordb ORDER BY order_number, "
+          "item_number"}) {
+        const auto byKey = db->OpenRecordset(source);  // its keys are still coming
+        const auto afterLast = db->OpenRecordset(source);
+        afterLast->MoveLast();
+        afterLast->MoveFirst();
+        int records = 0;
+        for (byKey->MoveFirst(); !byKey->IsEOF(); byKey->MoveNext(), afterLast->MoveNext()) {
+            ASSERT_FALSE(afterLast->IsEOF()) << source;
+            for (const QString& field : byKey->FieldNames()) {
+                ASSERT_EQ(afterLast->Fields(field), byKey->Fields(field))
+                    << source << ", record " << records << ", " << field.toStdString();
+            }
+            ++records;
+        }
+        EXPECT_TRUE(afterLast->IsEOF()) << source;
+        EXPECT_GT(records, 600) << source;
+    }
+}
+
+// Such a walk has read the rows ahead of it: what is written after that, by any road, is
+// what the walk shows when it gets there.
+TEST(Paging, AWalkThroughTheWholeTableSeesWhatWasWrittenAheadOfIt) {
+    const QString item600 = "item_number = 600";
+    const struct {
+        const char* name;
+        std::function<void(Database& db, Recordset& other)> write;
+        const char* quantity;  // of line 600 when the walk gets there
+    } cases[] = {
+        {"through another recordset",
+         [&](Database&, Recordset& other) { setField(other, item600, "quantity", 77); }, "77"},
+        {"by SQL run directly",
+         [](Database& db, Recordset&) {
+             db.execute("UPDATE ordb SET quantity = 78 WHERE confirmation_number = 600");
+         },
+         "78"},
+        {"deleted through another recordset",
+         [&](Database&, Recordset& other) {
+             other.FindFirst(item600);
+             other.Delete();
+         },
+         "deleted"},
+        {"rolled back",
+         [&](Database& db, Recordset& other) {
+             Transaction t(db);
+             setField(other, item600, "quantity", 79);
+         },
+         "5"},
+    };
+    for (const auto& c : cases) {
+        BulkFile file;
+        QStringList expected =
+            rawColumn(file.path(), "SELECT quantity FROM ordb ORDER BY confirmation_number");
+        expected[599] = c.quantity;  // confirmation numbers 1 to 700 are BULK01's lines
+        const auto db = file.open();
+        const auto lines = db->OpenRecordset(
+            "SELECT item_number, quantity from ordb ORDER BY confirmation_number");
+        const auto other = db->OpenRecordset(kBulkLines);
+        lines->MoveLast();
+        lines->MoveFirst();
+        QStringList seen{lines->Fields("quantity").text()};
+        c.write(*db, *other);
+        for (lines->MoveNext(); !lines->IsEOF(); lines->MoveNext()) {
+            try {
+                seen << lines->Fields("quantity").text();
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().contains("deleted")) << c.name << ": " << e.what();
+                seen << "deleted";
+            }
+        }
+        EXPECT_EQ(seen, expected) << c.name;
+    }
 }

@@ -8,7 +8,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Recordset.h"
+#include "tests/support/WorkFolder.h"
 #include "ui/Grid.h"
+#include "ui/GridFill.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -340,6 +345,49 @@ TEST_F(SearchGrid, ACellChangedAfterAPaintIsRepaintedByItself) {
     grid.setText("changed");
     ASSERT_EQ(changed.count(), 5);
     EXPECT_EQ(changed[4][0].value<QModelIndex>(), shownCell(2, 3));
+}
+
+// Plain texts are kept by a shortcut of their own, up to a length: on either side of it
+// a text reads back as set, and setting it again is no change.
+TEST_F(SearchGrid, PlainTextsOfAnyLengthReadBackAsSet) {
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.setRow(1);
+    int col = 1;
+    for (const int length : {0, 1, 255, 256, 257, 5000}) {
+        const QString text(length, QLatin1Char('x'));
+        grid.setCol(col);
+        grid.setText(text);
+        EXPECT_EQ(grid.TextMatrix(1, col), text) << length;
+        showGrid();
+        grid.viewport()->repaint();
+        const int before = changed.count();
+        grid.setText(text);
+        EXPECT_EQ(changed.count(), before) << length << " characters set again";
+        grid.setText(text + QLatin1Char('y'));
+        EXPECT_EQ(grid.TextMatrix(1, col), text + QLatin1Char('y')) << length;
+        col = col % 4 + 1;
+    }
+}
+
+// A list whose records cannot all be read keeps the rows it filled and no empty ones
+// after them.
+TEST(GridFill, AFillThatFailsKeepsOnlyTheRowsItReached) {
+    WorkFolder folder(WorkFolder::Demo);
+    const auto db = Database::open(QStringLiteral("olv.mdb"));
+    const auto customers = db->OpenRecordset(QStringLiteral("cidb"));
+    const std::int64_t count = customers->RecordCount();
+    ASSERT_GE(count, 3);
+    const auto other = db->OpenRecordset(QStringLiteral("cidb"));
+    other->MoveNext();
+    other->MoveNext();
+    other->Delete();  // the third, which the list still counts
+    Grid grid;
+    grid.setCols(3);
+    const GridColumns columns = {{"", 100}, {"No.", 1000, AlignLeft, "customer_number"}};
+    EXPECT_THROW(fillRows(grid, *customers, count, columns), DbError);
+    EXPECT_EQ(grid.Rows(), 1 + 3);
+    EXPECT_FALSE(grid.TextMatrix(2, 1).isEmpty());
+    EXPECT_TRUE(grid.TextMatrix(3, 1).isEmpty());
 }
 
 // How fast a fill is belongs to bench_olv; here, that a long fill row by row, as the
