@@ -3,6 +3,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "app/About.h"
@@ -89,6 +90,7 @@ void OLV::Form_Load() {
     if (About* about = forms.loaded<About>(); about && about->Visible()) {
         about->Unload();
     }
+    takeCheckVerdict();  // a small file's is in already
 }
 
 // Opens the file once to prove it opens and is whole, then points the data
@@ -98,7 +100,19 @@ void OLV::Form_Load() {
 bool OLV::openDatabase() {
     try {
         const std::shared_ptr<Database> database = Database::open(DatabasePath);
-        database->quickCheck();
+        // The check reads every page, most of a second for a large shop's file. Where
+        // holding the file writes nothing into it, the customer form comes up at once and
+        // the verdict follows; no write is made before it.
+        database->startQuickCheck([] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    if (auto* main = qobject_cast<OLV*>(forms.mainWindowOrNull())) {
+                        main->takeCheckVerdict();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
         // Every table and field the forms use is proved before cidata holds the file and
         // sets its journal, so a file the program cannot use is left as it was, and a
         // missing field is named now rather than when the clerk's first store fails.
@@ -111,11 +125,34 @@ bool OLV::openDatabase() {
         cidata.Refresh();
         indata.Refresh();
         ordata.Refresh();
+        checking_ = database;
         return true;
     } catch (const DbError& error) {
         services().MsgBox(error.message(), MB_ICONERROR, kCaption);
         services().End(1);
         return false;
+    }
+}
+
+void OLV::takeCheckVerdict() {
+    if (!checking_ || !checking_->quickCheckDone()) {
+        return;
+    }
+    const std::shared_ptr<Database> checked = std::move(checking_);
+    checking_.reset();
+    try {
+        checked->awaitQuickCheck();
+    } catch (const DbError& error) {
+        if (services().Ended()) {
+            return;
+        }
+        // Last loaded first: a dialog that unloads shows the form it came from.
+        const std::vector<Form*> loaded = forms.loadedForms();
+        for (auto form = loaded.rbegin(); form != loaded.rend(); ++form) {
+            forms.unload(**form);
+        }
+        services().MsgBox(error.message(), MB_ICONERROR, kCaption);
+        services().End(1);
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "ui/MainForm.h"
+
+class Database;
 
 // The main window: start-up, the main menu and the four data controls through
 // which the forms reach the tables.
@@ -31,6 +35,13 @@ public:
 
     QString DatabasePath;
 
+    // Takes the verdict of the file's quick check once it is in: a damaged file is
+    // refused as at start-up, every form unloaded first.
+    void takeCheckVerdict();
+
 private:
     bool openDatabase();
+
+    // The file whose quick check was still running when the customer form came up.
+    std::shared_ptr<Database> checking_;
 };

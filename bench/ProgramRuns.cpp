@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,9 +85,19 @@ OLV& startProgram(const QString& dir) {
     return *olv;
 }
 
-// MyLoad to the filled grid, runs times with the last name typed; the median.
+// Until the verdict of the file's quick check is in and taken.
+void awaitCheck(const OLV& olv) {
+    const auto db = olv.cidata.recordset()->database();
+    while (!db->quickCheckDone()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    settle();
+}
+
+// MyLoad to the filled grid, runs times with the last name typed; the median. The search
+// starts once the file's check is through, so that the two do not share the machine.
 [[noreturn]] void customerSearch(const QString& dir, const QString& lastName, int runs) {
-    startProgram(dir);
+    awaitCheck(startProgram(dir));
     forms.get<CustomerInformation>().tf_last_name->setText(lastName);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -111,7 +122,11 @@ int runChild(int argc, char** argv, const QStringList& args) {
     }
     Application app(argc, argv);
     if (what == QLatin1String("startup")) {
-        startProgram(args.value(1));
+        // The customer form is up; the file's quick check may still be running.
+        const OLV& olv = startProgram(args.value(1));
+        std::printf("shown\n");
+        std::fflush(stdout);
+        awaitCheck(olv);
         ready(0);
     }
     if (what == QLatin1String("quickcheck")) {
@@ -136,14 +151,17 @@ ChildRun startChild(const QStringList& args, int timeoutSeconds) {
     clock.start();
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
     QByteArray line;
+    ChildRun run;
     while (!line.startsWith("ready") && clock.elapsed() < timeoutSeconds * 1000) {
         if (child.canReadLine()) {
             line = child.readLine();
+            if (line.startsWith("shown")) {
+                run.shownSeconds = double(clock.nsecsElapsed()) / 1e9;
+            }
         } else if (!child.waitForReadyRead(1000) && child.state() == QProcess::NotRunning) {
             break;
         }
     }
-    ChildRun run;
     run.wallSeconds = double(clock.nsecsElapsed()) / 1e9;
     child.waitForFinished();
     const QList<QByteArray> parts = line.trimmed().split(' ');

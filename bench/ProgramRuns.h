@@ -12,7 +12,8 @@ int runChild(int argc, char** argv, const QStringList& args);
 
 // What one child run reported.
 struct ChildRun {
-    double wallSeconds = 0;  // from starting the process to its "ready" line
+    double wallSeconds = 0;   // from starting the process to its "ready" line
+    double shownSeconds = 0;  // to its "shown" line, for a child that says it
     double reportedSeconds = 0;
     double peakMiB = 0;
 };

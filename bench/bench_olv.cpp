@@ -93,26 +93,30 @@ Search measureSearch(const QString& shop, const QString& lastName, const QString
     return {median(olv), median(tool), median(peak)};
 }
 
+// Start-up to the customer form shown, and to the verdict of the file's quick check.
 struct StartUps {
     double bare = 0, demo = 0, big = 0;
+    double demoChecked = 0, bigChecked = 0;
     double bareMiB = 0, demoMiB = 0, bigMiB = 0;
 };
 
 StartUps measureStartUps(const QString& demo, const QString& big, int rounds) {
-    std::vector<double> bare, small, large, bareMem, smallMem, largeMem;
+    std::vector<double> bare, small, large, smallChecked, largeChecked, bareMem, smallMem, largeMem;
     for (int i = 0; i < rounds; ++i) {
         const ChildRun b = startChild({"bare"});
         const ChildRun d = startChild({"startup", demo});
         const ChildRun l = startChild({"startup", big});
         bare.push_back(b.wallSeconds);
-        small.push_back(d.wallSeconds);
-        large.push_back(l.wallSeconds);
+        small.push_back(d.shownSeconds);
+        large.push_back(l.shownSeconds);
+        smallChecked.push_back(d.wallSeconds);
+        largeChecked.push_back(l.wallSeconds);
         bareMem.push_back(b.peakMiB);
         smallMem.push_back(d.peakMiB);
         largeMem.push_back(l.peakMiB);
     }
-    return {median(bare),    median(small),    median(large),
-            median(bareMem), median(smallMem), median(largeMem)};
+    return {median(bare),         median(small),   median(large),    median(smallChecked),
+            median(largeChecked), median(bareMem), median(smallMem), median(largeMem)};
 }
 
 void benchProgram(const QString& demo, const QString& shop, const QString& big, int rounds) {
@@ -122,9 +126,11 @@ void benchProgram(const QString& demo, const QString& shop, const QString& big, 
         QStringLiteral("yardstick"), QStringLiteral("measured"));
     printRatio(QStringLiteral("olv on the demo file vs the bare Qt program"), s.bare, s.demo);
     printRatio(QStringLiteral("olv, 1M customers + 1M lines vs the demo file"), s.demo, s.big);
+    printRatio(QStringLiteral("the same, to the quick check's verdict"), s.demoChecked,
+               s.bigChecked);
     const ChildRun demoCheck = startChild({"quickcheck", demo});
     const ChildRun bigCheck = startChild({"quickcheck", big});
-    std::printf("  of which SQLite's quick check of the file, alone: %.3f s and %.3f s\n",
+    std::printf("  SQLite's quick check of the file, alone: %.3f s and %.3f s\n",
                 demoCheck.reportedSeconds, bigCheck.reportedSeconds);
     printHeading(QStringLiteral("Peak memory at start-up (MiB)"), QStringLiteral("bare Qt"),
                  QStringLiteral("olv"));

@@ -1,7 +1,10 @@
 #include "data/Database.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +28,13 @@ using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
 // code: the result code SQLite gives for the same fault, so that the reason can be
 // told in the clerk's words.
+DbError openFailure(const QString& path, const QString& reason, int code = SQLITE_CANTOPEN) {
+    return DbError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, reason), code);
+}
+
 [[noreturn]] void cannotOpen(const QString& path, const QString& reason,
                              int code = SQLITE_CANTOPEN) {
-    throw DbError(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, reason), code);
+    throw openFailure(path, reason, code);
 }
 
 QString inUse() {
@@ -59,6 +66,33 @@ const QString kCacheSize = QStringLiteral("PRAGMA cache_size = -32768");
 
 QString damaged(const QString& finding) {
     return QStringLiteral("the file is damaged and was left as it is (SQLite: %1)").arg(finding);
+}
+
+// What SQLite's quick check finds on a connection: "ok" alone for a whole file. Its first
+// finding is enough to name the fault; the check stops there.
+QStringList quickCheckFindings(sqlite3* db) {
+    QStringList findings;
+    try {
+        Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
+        while (check.step()) {
+            for (const QString& line : check.column(0).text().split(QLatin1Char('\n'))) {
+                if (!line.startsWith(QLatin1String("*** in database"))) {
+                    findings << line;
+                }
+            }
+        }
+    } catch (const DbError& e) {
+        findings = QStringList{e.message()};
+    }
+    return findings;
+}
+
+// The refusal of a file whose check found something, or nothing for a whole one.
+std::optional<DbError> damageFound(const QString& path, const QStringList& findings) {
+    if (findings == QStringList{QStringLiteral("ok")}) {
+        return std::nullopt;
+    }
+    return openFailure(path, damaged(findings.join(QLatin1String("; "))), SQLITE_CORRUPT);
 }
 
 // A first read tells a database from any other file and finds a lock held elsewhere.
@@ -134,6 +168,19 @@ void useWriteAheadLog(sqlite3* db, const QString& path) {
     }
 }
 
+// Whether holding the file would set its journal, which writes the file: on a network file
+// system, and for a file not yet in write-ahead-log mode.
+bool holdSetsJournal(sqlite3* db, const QString& path) {
+    if (onNetworkFileSystem(path)) {
+        return true;
+    }
+    Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
+    const bool wal = mode.step() &&
+                     mode.column(0).text().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    mode.restart();
+    return !wal;
+}
+
 // The hold of this copy of the program: a second copy is refused at once, before its
 // first write, while other programs may read.
 void holdExclusively(sqlite3* db, FileHold& hold, const QString& path) {
@@ -188,6 +235,81 @@ QString absolutePath(const QString& path) {
 std::recursive_mutex openMutex;
 std::map<QString, std::weak_ptr<Database>> openDatabases;
 
+// A quick check on a thread of its own, through a connection of its own.
+struct BackgroundCheck {
+    std::thread worker;
+    std::atomic<bool> done{true};
+    bool joined = true;
+    QStringList findings;  // the worker's, read once it is joined
+    std::optional<DbError> damage;
+    // The worker's connection while it checks, so that closing the program may stop it.
+    std::mutex connectionMutex;
+    sqlite3* connection = nullptr;
+
+    void run(const QString& path, const std::function<void()>& whenDone);
+    void join(const QString& path);
+    void stop();
+};
+
+void BackgroundCheck::run(const QString& path, const std::function<void()>& whenDone) {
+    done = false;
+    joined = false;
+    worker = std::thread([this, path, whenDone] {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        Connection db(raw);
+        QStringList found;
+        if (rc != SQLITE_OK) {
+            found << (db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
+                         : QString::fromUtf8(sqlite3_errstr(rc)));
+        } else {
+            {
+                const std::lock_guard lock(connectionMutex);
+                connection = db.get();
+            }
+            try {
+                // It only reads, each page once.
+                executeSql(db.get(), QStringLiteral("PRAGMA query_only = 1; "
+                                                    "PRAGMA cache_size = -1024"));
+                found = quickCheckFindings(db.get());
+            } catch (const DbError& e) {
+                found = QStringList{e.message()};
+            }
+            const std::lock_guard lock(connectionMutex);
+            connection = nullptr;
+        }
+        // Closed before the verdict: nothing of the check holds the file after it.
+        db.reset();
+        findings = found;
+        done.store(true, std::memory_order_release);
+        if (whenDone) {
+            whenDone();
+        }
+    });
+}
+
+void BackgroundCheck::join(const QString& path) {
+    if (!joined) {
+        worker.join();
+        joined = true;
+        damage = damageFound(path, findings);
+    }
+}
+
+void BackgroundCheck::stop() {
+    if (!joined) {
+        {
+            const std::lock_guard lock(connectionMutex);
+            if (connection) {
+                sqlite3_interrupt(connection);
+            }
+        }
+        worker.join();
+        joined = true;
+    }
+}
+
 }  // namespace
 
 struct Database::Impl {
@@ -200,6 +322,15 @@ struct Database::Impl {
     bool lost = false;  // SQLite rolled the open transaction back by itself
     std::int64_t rollbacks = 0;
     WriteLog writes;
+    BackgroundCheck check;
+
+    // The verdict of a check still running is awaited; a damaged file refuses.
+    void awaitCheck() {
+        check.join(path);
+        if (check.damage) {
+            throw *check.damage;
+        }
+    }
 
     void run(const QString& sql) {
         try {
@@ -269,6 +400,7 @@ void Database::createFile(const QString& path, const QString& schemaSql) {
 Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Database::~Database() {
+    impl_->check.stop();
     const std::lock_guard lock(openMutex);
     const auto it = openDatabases.find(impl_->path);
     if (it != openDatabases.end() && it->second.expired()) {
@@ -285,6 +417,7 @@ sqlite3* Database::handle() const {
 }
 
 void Database::execute(const QString& sql) {
+    impl_->awaitCheck();  // it may write
     try {
         executeSql(handle(), sql);
     } catch (const DbError& e) {
@@ -300,6 +433,7 @@ std::shared_ptr<Recordset> Database::OpenRecordset(const QString& source,
 void Database::BeginTrans() {
     Impl& d = *impl_;
     if (d.depth == 0) {
+        d.awaitCheck();
         d.run(QStringLiteral("BEGIN IMMEDIATE"));
         d.lost = false;
     } else {
@@ -365,6 +499,7 @@ void Database::noteWriteFailure() {
 }
 
 void Database::requireWritable() const {
+    impl_->awaitCheck();
     if (impl_->lost) {
         throw DbError(QStringLiteral("%1: the transaction was rolled back after a failed write; "
                                      "nothing of it was stored")
@@ -374,37 +509,46 @@ void Database::requireWritable() const {
 }
 
 void Database::throughSmallCache(const std::function<void()>& work) {
-    execute(QStringLiteral("PRAGMA cache_size = -1024"));
+    Impl& d = *impl_;
+    d.run(QStringLiteral("PRAGMA cache_size = -1024"));
     try {
         work();
     } catch (...) {
-        execute(kCacheSize);
+        d.run(kCacheSize);
         throw;
     }
-    execute(kCacheSize);
+    d.run(kCacheSize);
 }
 
 void Database::quickCheck() {
     QStringList findings;
     try {
         // The check reads every page once.
-        throughSmallCache([&] {
-            // Its first finding is enough to name the fault; the check stops there.
-            Statement check(handle(), QStringLiteral("PRAGMA quick_check(1)"));
-            while (check.step()) {
-                for (const QString& line : check.column(0).text().split(QLatin1Char('\n'))) {
-                    if (!line.startsWith(QLatin1String("*** in database"))) {
-                        findings << line;
-                    }
-                }
-            }
-        });
+        throughSmallCache([&] { findings = quickCheckFindings(handle()); });
     } catch (const DbError& e) {
         findings = QStringList{e.message()};
     }
-    if (findings != QStringList{QStringLiteral("ok")}) {
-        cannotOpen(impl_->path, damaged(findings.join(QLatin1String("; "))), SQLITE_CORRUPT);
+    if (const std::optional<DbError> damage = damageFound(impl_->path, findings)) {
+        throw *damage;
     }
+}
+
+void Database::startQuickCheck(const std::function<void()>& whenDone) {
+    Impl& d = *impl_;
+    d.check.stop();
+    if (sqlite3_threadsafe() == 0 || holdSetsJournal(handle(), d.path)) {
+        quickCheck();
+        return;
+    }
+    d.check.run(d.path, whenDone);
+}
+
+bool Database::quickCheckDone() const {
+    return impl_->check.done.load(std::memory_order_acquire);
+}
+
+void Database::awaitQuickCheck() {
+    impl_->awaitCheck();
 }
 
 WriteLog& Database::writes() {

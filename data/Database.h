@@ -43,6 +43,19 @@ public:
     // Reads every page of the file to see that it is whole (SQLite's quick check);
     // throws DbError naming the file and what is wrong when it is damaged.
     void quickCheck();
+    // The same check without waiting for it, where that is safe: on a thread and a
+    // connection of its own, while this connection goes on reading. Until the verdict is
+    // in, every write waits for it; once the file is found damaged, every write throws
+    // what quickCheck() throws, so that nothing is ever written into a damaged file.
+    // Where holding the file would still set its journal (which writes it), or SQLite is
+    // not built for threads, the check is made at once, as quickCheck() makes it.
+    // whenDone runs on the checking thread when its verdict is in (not at all for a check
+    // made at once).
+    void startQuickCheck(const std::function<void()>& whenDone);
+    // Whether the verdict of the check is in; true when none was started.
+    bool quickCheckDone() const;
+    // Waits for the verdict; throws as quickCheck() does when the file is damaged.
+    void awaitQuickCheck();
 
     // Runs SQL that returns no rows (tests, tools). Throws DbError.
     void execute(const QString& sql);
@@ -70,7 +83,8 @@ public:
     // its own, counts it as rolled back and refuses writes until it is ended.
     void noteWriteFailure();
     // Throws while the open transaction was abandoned by SQLite, so that no later
-    // write of it lands outside it.
+    // write of it lands outside it, and once the quick check found the file damaged;
+    // waits for the verdict of a check still running.
     void requireWritable() const;
 
     // The rows the recordsets of this database wrote, and the connection's count of

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include "app/About.h"
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/support/FileDamage.h"
@@ -191,6 +193,39 @@ TEST(RunningProgram, LetsOtherProgramsReadTheFileButRefusesASecondCopy) {
 
     HoldingProgram second(program.folder.filePath("olv.mdb"));
     EXPECT_TRUE(second.answer().contains("in use")) << second.answer().toStdString();
+}
+
+// A file the program held before keeps the write-ahead log, so start-up brings up the
+// customer form before its check is through. Found damaged, it is refused as at start-up
+// once the verdict is in: one message, no form left, a failure status, the file as it was.
+TEST(StartUp, AFileFoundDamagedAfterTheFormCameUpIsRefusedAsAtStartUp) {
+    WorkFolder folder;
+    const QString path = folder.filePath("olv.mdb");
+    Database::open(path, Database::Access::Exclusive);
+    damageTablePages(path);
+    const QByteArray bytes = fileBytes(path);
+    RecordingServices& recorder = RecordingServices::install();
+    QDir::setCurrent(folder.path());
+    {
+        OLV main;
+        main.Load();
+        QElapsedTimer waited;
+        waited.start();
+        while (!recorder.ended && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const RecordingServices::Message& message = recorder.messages[0];
+        EXPECT_TRUE(message.text.contains(path)) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains("damaged")) << message.text.toStdString();
+        EXPECT_EQ(message.style, MB_ICONERROR);
+        EXPECT_TRUE(recorder.ended);
+        EXPECT_NE(recorder.exitStatus, 0);
+        EXPECT_TRUE(forms.loadedForms().empty());
+        destroyAllForms();
+    }
+    EXPECT_EQ(fileBytes(path), bytes) << "the refused file was changed";
 }
 
 class SettingsLookUp : public ::testing::Test {

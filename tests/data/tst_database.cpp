@@ -2,7 +2,11 @@
 // a second program kept out while the file is held exclusively.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +21,8 @@
 #include "tests/data/OrderFile.h"
 #include "tests/support/FileDamage.h"
 #include "tools/OrderSchema.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -291,4 +297,100 @@ TEST(Database, QuickCheckRefusesADamagedFileAndLeavesItAsItWas) {
         EXPECT_TRUE(e.message().contains("damaged")) << e.what();
     }
     EXPECT_EQ(damaged.bytes(), bytes);
+}
+
+namespace {
+
+// Overwrites the first page of a table's rows in a file no connection holds: the file
+// opens, the other tables read and write, and the quick check finds the fault.
+void spoilTable(const QString& path, const char* table) {
+    const QStringList root = rawColumn(
+        path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table));
+    const int pageSize = rawColumn(path, "PRAGMA page_size").value(0).toInt();
+    ASSERT_EQ(root.size(), 1);
+    ASSERT_GT(pageSize, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((root[0].toLongLong() - 1) * pageSize));
+    file.write(QByteArray(pageSize, '\xff'));
+}
+
+}  // namespace
+
+// A file the program held before keeps the write-ahead log, so holding it again writes
+// nothing: its check runs on a thread of its own while reads go on, and a write waits
+// for the verdict, refused when the file is damaged, made when it is whole.
+TEST(Database, AWriteMadeWhileTheCheckRunsWaitsForItsVerdict) {
+    using namespace std::chrono_literals;
+    for (const bool damaged : {false, true}) {
+        OrderFile file;
+        file.open(Database::Access::Exclusive);  // leaves it in write-ahead-log mode
+        if (damaged) {
+            spoilTable(file.path(), "indb");  // the write below touches only cidb
+        }
+        const QByteArray before = file.bytes();
+        QString refusal = QStringLiteral("(stored)");
+        {
+            const auto db = file.open(Database::Access::Shared);
+            std::promise<void> verdictIn;
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            int calls = 0;
+            db->startQuickCheck([&] {
+                ++calls;
+                verdictIn.set_value();
+                released.wait();
+            });
+            verdictIn.get_future().wait();
+            const auto customers = db->OpenRecordset("SELECT * from cidb ORDER BY customer_number");
+            EXPECT_EQ(customers->Fields("customer_number").text(), "DOEJ01") << damaged;
+            std::atomic<bool> returned{false};
+            std::thread releaser([&] {
+                std::this_thread::sleep_for(100ms);
+                EXPECT_FALSE(returned) << "the write did not wait for the verdict";
+                release.set_value();
+            });
+            try {
+                customers->AddNew();
+                customers->Collect("customer_number", "NEWC01");
+                customers->Update();
+            } catch (const DbError& e) {
+                refusal = e.message();
+                EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+            }
+            returned = true;
+            releaser.join();
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(db->quickCheckDone());
+        }
+        const QStringList stored =
+            rawColumn(file.path(), "SELECT count(*) FROM cidb WHERE customer_number = 'NEWC01'");
+        if (damaged) {
+            EXPECT_TRUE(refusal.contains(file.path())) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("damaged")) << refusal.toStdString();
+            EXPECT_EQ(stored, QStringList{"0"});
+            // Closed, so a write would have been folded in from the log.
+            EXPECT_EQ(file.bytes(), before) << "the damaged file was written";
+        } else {
+            EXPECT_EQ(refusal, "(stored)");
+            EXPECT_EQ(stored, QStringList{"1"});
+        }
+    }
+}
+
+// Holding a file that has not been held before sets its journal, which writes it: its
+// check comes first, at once.
+TEST(Database, ACheckThatMustComeBeforeTheJournalIsMadeAtOnce) {
+    OrderFile file;
+    spoilTable(file.path(), "indb");
+    const QByteArray before = file.bytes();
+    bool called = false;
+    try {
+        file.open(Database::Access::Shared)->startQuickCheck([&] { called = true; });
+        ADD_FAILURE() << "a damaged file passed the check";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("damaged")) << e.what();
+    }
+    EXPECT_FALSE(called);
+    EXPECT_EQ(file.bytes(), before);
 }
