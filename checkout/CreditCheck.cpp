@@ -12,16 +12,13 @@
 #include "ui/Services.h"
 #include "ui/TextBox.h"
 #include "ui/Timer.h"
+#include "ui/Twips.h"
 
 namespace {
 
 constexpr int kTicksToComplete = 10;
 constexpr int kFirstConfirmation = 100000;
 constexpr int kConfirmations = 100000;
-
-int centred(int outer, int inner) {
-    return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 2.0f);
-}
 
 // The whole part of a random number in [0, spread).
 int randomBelow(int spread) {
@@ -52,8 +49,8 @@ design::FormDesign CreditCheck::design() {
 }
 
 void CreditCheck::Form_Load() {
-    setLeft(centred(Screen::Width(), Width()));
-    setTop(centred(Screen::Height(), Height()));
+    setLeft(twips::centred(Screen::Width(), Width()));
+    setTop(twips::centred(Screen::Height(), Height()));
     blink_count = 1;
     order_ = forms.loaded<PlaceOrder>();
 }

@@ -7,6 +7,7 @@
 #include "ui/GridFill.h"
 #include "ui/MainWindow.h"
 #include "ui/TextBox.h"
+#include "ui/Twips.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ void OrderForm::Form_Load() {
 
 void OrderForm::setup() {
     const MainWindow& main = forms.mainWindow();
-    setLeft(qRound((static_cast<float>(main.Width()) - static_cast<float>(Width())) / 2.0f));
-    setTop(qRound((static_cast<float>(main.Height()) - static_cast<float>(Height())) / 2.0f));
+    setLeft(twips::centred(main.Width(), Width()));
+    setTop(twips::centred(main.Height(), Height()));
     layOutGrids();
 }
 

@@ -28,6 +28,7 @@
 #include "ui/Services.h"
 #include "ui/TextArea.h"
 #include "ui/TextBox.h"
+#include "ui/Twips.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ design::FormDesign OrderItem::design() {
 }
 
 void OrderItem::Form_Load() {
-    setLeft(qRound((static_cast<float>(olv().Width()) - static_cast<float>(Width())) / 2.0f));
+    setLeft(twips::centred(olv().Width(), Width()));
     setTop(kTop);
     showCustomer();
     tf_order_number->setText(nextOrderNumber());
