@@ -1,21 +1,27 @@
 #include "ui/TextBox.h"
 
+#include <algorithm>
+#include <limits>
+
+#include <QScopedValueRollback>
 #include <QValidator>
 
 #include "ui/Characters.h"
 
 namespace {
 
-// Qt's own limit counts UTF-16 units and can cut an emoji in half. This one counts
-// characters and, like Qt's, keeps only as much of what was just typed or pasted
-// (the characters before the caret) as fits.
+// What the clerk may type into a box without a MaxLength: Qt's own default.
+constexpr qsizetype kTypedLimit = 32767;
+
+// Qt's own limit counts UTF-16 units, can cut an emoji in half and cuts assigned text
+// too. This one counts characters and holds back only what the clerk types or pastes:
+// like Qt's, it keeps only as much of that (the characters before the caret) as fits.
 class CharacterLimit : public QValidator {
 public:
-    CharacterLimit(QObject* parent, const TextControl& box) : QValidator(parent), box_(box) {}
+    CharacterLimit(QObject* parent, const TextBox& box) : QValidator(parent), box_(box) {}
 
     State validate(QString& text, int& caret) const override {
-        const int limit = box_.MaxLength();
-        const qsizetype excess = limit > 0 ? characterCount(text) - limit : 0;
+        const qsizetype excess = characterCount(text) - box_.charactersAllowed();
         if (excess > 0) {
             const qsizetype units = unitsOfCharactersBefore(text, caret, excess);
             text.remove(caret - units, units);
@@ -25,15 +31,31 @@ public:
     }
 
 private:
-    const TextControl& box_;
+    const TextBox& box_;
 };
 
 }  // namespace
 
 TextBox::TextBox(QWidget* parent)
     : ControlWidget(parent, {Event::Change, Event::KeyPress, Event::GotFocus, Event::LostFocus}) {
+    // The limits are CharacterLimit's; Qt's would cut a long assigned text at 32,767.
+    QLineEdit::setMaxLength(std::numeric_limits<int>::max());
     setValidator(new CharacterLimit(this, *this));
     connect(this, &QLineEdit::textChanged, this, [this] { widgetTextChanged(); });
+}
+
+qsizetype TextBox::charactersAllowed() const {
+    if (assigning_) {
+        return std::numeric_limits<qsizetype>::max();
+    }
+    // A text assigned longer than the limit may be shortened by the clerk, never lengthened.
+    const qsizetype limit = MaxLength() > 0 ? MaxLength() : kTypedLimit;
+    return std::max(limit, characterCount(lastText()));
+}
+
+void TextBox::writeWidgetText(const QString& text) {
+    const QScopedValueRollback<bool> assigning(assigning_, true);
+    QLineEdit::setText(text);
 }
 
 int TextBox::SelStart() const {
@@ -54,10 +76,6 @@ void TextBox::setSelLength(int length) {
 
 void TextBox::setMaxLength(int length) {
     storeMaxLength(length);
-    // A longer text is cut at once; that is a change like any other.
-    if (MaxLength() > 0 && characterCount(text()) > MaxLength()) {
-        setText(text());
-    }
 }
 
 bool TextBox::applyDesign(const design::Property& property) {

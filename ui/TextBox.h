@@ -6,8 +6,8 @@
 #include "ui/TextControl.h"
 
 // A one-line text box: Change as TextControl says, KeyPress before the key
-// reaches the text, MaxLength for typed and assigned text alike, counting
-// characters, so an emoji is never cut in half.
+// reaches the text, MaxLength for what the clerk types or pastes, counting
+// characters, so an emoji is never cut in half; assigned text is shown whole.
 class TextBox : public ControlWidget<QLineEdit, TextControl> {
     Q_OBJECT
 public:
@@ -21,12 +21,18 @@ public:
     int SelLength() const;
     void setSelLength(int length);
 
-    void setMaxLength(int length);  // 0: no limit
+    // 0: no limit. It holds back typing from now on; a longer text in the box stays.
+    void setMaxLength(int length);
+    // The characters the box may hold after an edit under way: the clerk's edits keep to
+    // MaxLength, or to the longer text assigned before them; an assignment has no limit.
+    qsizetype charactersAllowed() const;
 
     bool applyDesign(const design::Property& property) override;
 
 private:
     QString widgetText() const override { return text(); }
-    void writeWidgetText(const QString& text) override { QLineEdit::setText(text); }
+    void writeWidgetText(const QString& text) override;
     void assigned() override { setCursorPosition(0); }
+
+    bool assigning_ = false;
 };

@@ -2,8 +2,6 @@
 
 #include <QScopedValueRollback>
 
-#include "ui/Characters.h"
-
 TextControl::TextControl(std::initializer_list<Event> raised) : Control(raised) {}
 
 void TextControl::setDesignCaption(const QString& caption) {
@@ -12,11 +10,11 @@ void TextControl::setDesignCaption(const QString& caption) {
 }
 
 void TextControl::assign(const QString& text) {
-    const QString cut = maxLength_ > 0 ? leftCharacters(text, maxLength_) : text;
-    if (cut == widgetText()) {
+    // Whole, whatever MaxLength says: a stored value cut short would be another value.
+    if (text == widgetText()) {
         return;
     }
-    changeWithoutEvent([&] { writeWidgetText(cut); });
+    changeWithoutEvent([&] { writeWidgetText(text); });
     assigned();
     // Not guarded: an error of the handler reaches the code that assigned.
     fireDirect(Event::Change);

@@ -12,8 +12,8 @@
 // and never when the text stays the same. An assignment raises it before it
 // returns, in the caller's frame, so a Change handler that assigns again runs to
 // its end before the outer run goes on. MaxLength (0: none) counts characters,
-// not UTF-16 units, and cuts what code assigns; the widget stops the clerk's
-// typing at the same length.
+// not UTF-16 units, and limits only what the clerk types or pastes: what code
+// assigns is shown whole.
 class TextControl : public Control {
 public:
     QString Text() const { return widgetText(); }
@@ -32,6 +32,8 @@ protected:
     // a list); no Change runs for it.
     void changeWithoutEvent(const std::function<void()>& change);
     void storeMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
+    // The text as it stood before the edit under way.
+    const QString& lastText() const { return last_; }
 
 private:
     virtual QString widgetText() const = 0;

@@ -211,8 +211,9 @@ TEST(CustomerNumberBox, TakesEightWholeCharacters) {
     CustomerClerk clerk;
     clerk.type(clerk.form.tf_customer_number, "😀MIJ100😀😀X");
     EXPECT_EQ(clerk.form.tf_customer_number->Text(), "😀MIJ100😀");
+    // What is assigned, a stored number, is shown whole.
     clerk.form.tf_customer_number->setText("SMIJ10😀😀😀");
-    EXPECT_EQ(clerk.form.tf_customer_number->Text(), "SMIJ10😀😀");
+    EXPECT_EQ(clerk.form.tf_customer_number->Text(), "SMIJ10😀😀😀");
 }
 
 TEST_F(CustomerForm, EnterRunsTheDefaultSearchButton) {

@@ -198,7 +198,9 @@ TEST_F(FormsRuntime, KeyPressCanSwallowOrReplaceTheKey) {
     EXPECT_EQ(editor.tf_name->Text(), "Ab");
 }
 
-TEST_F(FormsRuntime, MaxLengthCutsTypedAndAssignedTextAlike) {
+// A stored value longer than the box's limit is shown as it is stored; the clerk may
+// shorten it, never lengthen it.
+TEST_F(FormsRuntime, MaxLengthLimitsTypingButAssignedTextStaysWhole) {
     Editor& editor = editorWithFocusIn(nullptr);
     editor.tf_code->setFocus();
     QTest::keyClicks(editor.tf_code, "123456");
@@ -206,11 +208,21 @@ TEST_F(FormsRuntime, MaxLengthCutsTypedAndAssignedTextAlike) {
     editor.tf_code->setText("");
     events.clear();
     editor.tf_code->setText("ABCDEFG");
-    EXPECT_EQ(editor.tf_code->Text(), "ABCD");
-    EXPECT_EQ(events, std::vector<std::string>{"code ABCD"});
-    // Cut to what it already holds: no change at all.
-    editor.tf_code->setText("ABCDXYZ");
-    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(editor.tf_code->Text(), "ABCDEFG");
+    EXPECT_EQ(events, std::vector<std::string>{"code ABCDEFG"});
+
+    editor.tf_code->end(false);
+    QTest::keyClicks(editor.tf_code, "X");
+    EXPECT_EQ(editor.tf_code->Text(), "ABCDEFG");
+    QTest::keyClick(editor.tf_code, Qt::Key_Backspace);
+    QTest::keyClicks(editor.tf_code, "YZ");
+    EXPECT_EQ(editor.tf_code->Text(), "ABCDEF");
+    EXPECT_EQ(events, std::vector<std::string>({"code ABCDEFG", "code ABCDEF"}));
+
+    // Beyond the 32,767 characters Qt keeps of an assigned text, in a box of no limit.
+    const QString longText(40000, QLatin1Char('a'));
+    editor.tf_name->setText(longText);
+    EXPECT_EQ(editor.tf_name->Text(), longText);
 }
 
 TEST_F(FormsRuntime, EnterClicksTheEnabledDefaultButtonOfTheForm) {
