@@ -249,8 +249,11 @@ std::optional<CustomerInformation::Refusal> CustomerInformation::storeCustomer(b
                 QStringLiteral("Customer %1 is not on file; nothing was stored").arg(storedNumber_),
                 MB_ICONWARNING};
         }
-        writeFields(*cidata.recordset());
-        cidata.recordset()->Update();
+        if (writeFields(*cidata.recordset(), adding)) {
+            cidata.recordset()->Update();
+        } else {
+            cidata.recordset()->CancelUpdate();
+        }
         return std::nullopt;
     } catch (const DbError& error) {
         if (const std::shared_ptr<Recordset> customers = cidata.recordset()) {
@@ -318,7 +321,7 @@ void CustomerInformation::showStoredCustomer(const Recordset& customer) {
     for (const CustomerField& field : customerFields()) {
         field.box->setText(customer.Fields(QLatin1String(field.name)).text());
     }
-    storedNumber_ = tf_customer_number->Text();
+    storedNumber_ = customer.Fields(kCustomerNumber).text();
 }
 
 void CustomerInformation::upperCaseFields() {
@@ -380,10 +383,19 @@ bool CustomerInformation::editStoredCustomer(DataControl& cidata, const QString&
     return true;
 }
 
-void CustomerInformation::writeFields(Recordset& customer) {
+// Every field of a new customer, but of a stored one only those the form changed: a
+// field as stored may hold what no box shows again (bytes that are not UTF-8), and an
+// unchanged customer is not written at all. False when nothing is to be written.
+bool CustomerInformation::writeFields(Recordset& customer, bool adding) {
+    bool changed = false;
     for (const CustomerField& field : customerFields()) {
-        customer.Collect(QLatin1String(field.name), field.box->Text());
+        const QString name = QLatin1String(field.name);
+        if (adding || customer.Fields(name).text() != field.box->Text()) {
+            customer.Collect(name, field.box->Text());
+            changed = true;
+        }
     }
+    return changed;
 }
 
 void CustomerInformation::pb_place_order_Click() {

@@ -105,7 +105,7 @@ private:
     bool refuseUpdateOfAnother();
     std::optional<QString> newCustomerNumber(DataControl& cidata);
     bool editStoredCustomer(DataControl& cidata, const QString& number);
-    void writeFields(Recordset& customer);
+    bool writeFields(Recordset& customer, bool adding);
     void loadBanner();
 
     // The number of the stored customer the form shows, chosen in the search or just

@@ -13,10 +13,12 @@
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
 #include "data/Database.h"
+#include "data/Jet.h"
 #include "data/Recordset.h"
 #include "data/Statement.h"
 #include "ordering/OrderItem.h"
 #include "tests/customers/CustomerClerk.h"
+#include "tests/support/DatabaseFile.h"
 #include "tests/support/DiskFull.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
@@ -235,6 +237,132 @@ TEST_F(UpdateCustomer, CidataHoldingTheSearchsFourFieldsStillGetsAllNine) {
         before, "LIXA01",
         {"LIXA01", "ANN", "LI", "8 BAY RD", "UNIT 4", "PORTLAND", "ME", "04101", "207-555-0112"});
 }
+
+// Stores a complete customer straight into the file. Each value is SQL, so that a field may
+// hold what the program never writes itself.
+void insertCustomer(const QStringList& sqlValues) {
+    Database::open("olv.mdb")->execute(insertInto("cidb") + " VALUES (" + sqlValues.join(", ") +
+                                       ")");
+}
+
+// Each field of the stored customer as its bytes, in hex.
+QStringList storedBytes(const QString& number) {
+    Statement row(Database::open("olv.mdb")->handle(),
+                  "SELECT hex(customer_number), hex(first_name), hex(last_name), hex(address_1), "
+                  "hex(ADDRESS_2), hex(city), hex(state), hex(zip_code), hex(PHONE_NUMBER) "
+                  "FROM cidb WHERE customer_number = " +
+                      quoteText(number));
+    QStringList bytes;
+    if (row.step()) {
+        for (int i = 0; i < row.columnCount(); ++i) {
+            bytes << row.column(i).text();
+        }
+        row.restart();
+    }
+    return bytes;
+}
+
+// The roads that store the customer on the form: "&Update", and the menu's "Order &Item",
+// which stores it on the way.
+enum class Store { Update, OrderItem };
+
+void storeByRoad(CustomerClerk& clerk, Store road) {
+    if (road == Store::Update) {
+        clerk.click(clerk.form.pb_update);
+    } else {
+        clerk.program.menu("mnu_order_item").trigger();
+    }
+}
+
+// SMIJ00001 is longer than the number box takes and begins as SMIJ0000 does: chosen, it
+// is shown whole, and storing it writes to it alone, under its own number.
+class LongStoredNumber : public ::testing::TestWithParam<Store> {};
+
+TEST_P(LongStoredNumber, IsShownWholeAndStoredUnderItsOwnNumber) {
+    CustomerClerk clerk(WorkFolder::Inventory);
+    insertCustomer({"'SMIJ0000'", "'JANE'", "'SMITH'", "'12 ELM ST'", "''", "'SPRINGFIELD'", "'IL'",
+                    "'62701'", "'217-555-0143'"});
+    insertCustomer({"'SMIJ00001'", "'JOHN'", "'SMITH'", "'48 OAK AVE'", "''", "'SPRINGFIELD'",
+                    "'IL'", "'62704'", "'217-555-0178'"});
+    std::map<QString, QStringList> expected = storedCustomers();
+    CustomerSearch* search = clerk.search("smij0000", "", "");
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(gridColumn(*search->search_grid, 1), QStringList({"SMIJ0000", "SMIJ00001"}));
+    clerk.clickRow(*search->search_grid, 2);
+    clerk.click(search->pb_select);
+    EXPECT_EQ(clerk.form.tf_customer_number->Text(), "SMIJ00001");
+
+    clerk.retype(clerk.form.tf_city, "dover");
+    storeByRoad(clerk, GetParam());
+
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
+    expected["SMIJ00001"][5] = "DOVER";
+    EXPECT_EQ(storedCustomers(), expected);
+    if (GetParam() == Store::OrderItem) {
+        const OrderItem& order = clerk.orderForm();
+        EXPECT_EQ(order.tf_customer_number->Text(), "SMIJ00001");
+        EXPECT_EQ(order.tf_order_number->Text(), "SMIJ00001-01");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LongStoredNumber,
+                         ::testing::Values(Store::Update, Store::OrderItem),
+                         [](const ::testing::TestParamInfo<Store>& info) {
+                             return info.param == Store::Update ? "Update" : "OrderItem";
+                         });
+
+// A stored customer whose address is longer than Qt keeps of an assigned text and whose
+// second address line holds a byte that is not UTF-8. Stored again as it is shown, it is
+// not written at all; with one field changed, that field alone is written.
+struct StoredAsShown {
+    const char* name;
+    Store road;
+    const char* phone;  // typed over the stored one; none: the form as chosen
+};
+
+void PrintTo(const StoredAsShown& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// clang-format off
+const StoredAsShown kStoredAsShown[] = {
+    {"Update unchanged",                    Store::Update,    nullptr},
+    {"Order Item unchanged",                Store::OrderItem, nullptr},
+    {"Update with a new phone",             Store::Update,    "2175550199"},
+    {"Order Item with a new phone",         Store::OrderItem, "2175550199"},
+};
+// clang-format on
+
+class CustomerStoredAsShown : public ::testing::TestWithParam<StoredAsShown> {};
+
+TEST_P(CustomerStoredAsShown, WritesOnlyWhatTheClerkChanged) {
+    const StoredAsShown& c = GetParam();
+    CustomerClerk clerk(WorkFolder::Inventory);
+    insertCustomer({"'SMIJ01'", "'JANE'", "'SMITH'",
+                    "'12 ELM STREET ' || replace(hex(zeroblob(20000)), '0', 'A')",
+                    "CAST(X'41505420FF' AS TEXT)", "'SPRINGFIELD'", "'IL'", "'62701'",
+                    "'217-555-0143'"});
+    QStringList expected = storedBytes("SMIJ01");
+    ASSERT_EQ(expected.size(), 9);
+    CustomerSearch* search = clerk.search("smij01", "", "");
+    ASSERT_NE(search, nullptr);
+    clerk.click(search->pb_select);
+    EXPECT_EQ(clerk.form.tf_address1->Text().size(), 14 + 40000) << "the address shown whole";
+    EXPECT_EQ(clerk.form.tf_address2->Text(), "APT \uFFFD");
+
+    if (c.phone) {
+        clerk.retype(clerk.form.tf_phone_number, c.phone);
+        expected[8] = QString::fromLatin1(QByteArray("217-555-0199").toHex().toUpper());
+    }
+    storeByRoad(clerk, c.road);
+
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
+    EXPECT_EQ(storedBytes("SMIJ01"), expected);
+    EXPECT_EQ(currentNumber(clerk.program.main().cidata), "SMIJ01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CustomerStoredAsShown, ::testing::ValuesIn(kStoredAsShown),
+                         CaseName());
 
 // Roads on which "&Update" is enabled while the form shows no stored customer, or shows
 // one under a number that is not its own: nothing is written, and the clerk is told why.
