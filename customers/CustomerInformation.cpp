@@ -222,7 +222,7 @@ bool CustomerInformation::storeShownCustomer() {
     }
     DataControl& cidata = olv().cidata;
     cidata.Refresh();
-    cidata.recordset()->FindFirst(fieldIs(kCustomerNumber, number));
+    cidata.recordset()->FindFirst(fieldIsExactly(kCustomerNumber, number));
     return true;
 }
 
@@ -369,7 +369,7 @@ bool CustomerInformation::editStoredCustomer(DataControl& cidata, const QString&
         if (!customers || !holdsAllFields(*customers)) {
             return false;
         }
-        customers->FindFirst(fieldIs(kCustomerNumber, number));
+        customers->FindFirst(fieldIsExactly(kCustomerNumber, number));
         return !customers->NoMatch();
     };
     if (!findIn()) {

@@ -1,7 +1,6 @@
 #include "customers/CustomerSearch.h"
 
 #include "customers/CustomerInformation.h"
-#include "data/Jet.h"
 #include "data/Recordset.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -79,13 +78,22 @@ void CustomerSearch::listed() {
 
 void CustomerSearch::pb_select_Click() {
     DataControl& cidata = olv().cidata;
+    const QString heldSource = cidata.RecordSource;
+    const std::shared_ptr<Recordset> held = cidata.recordset();
     cidata.RecordSource = QStringLiteral("SELECT * from cidb");
     cidata.Refresh();
     search_grid->setRow(search_grid->SelStartRow());
     search_grid->setCol(1);
     const QString number = search_grid->Text();
     Recordset& customers = *cidata.recordset();
-    customers.FindFirst(fieldIs(QStringLiteral("customer_number"), number));
+    if (!findListed(
+            customers, QStringLiteral("customer_number"), number,
+            QStringLiteral("Customer %1 is no longer on file; choose another").arg(number))) {
+        // Nothing changes: cidata goes on holding what it held.
+        cidata.RecordSource = heldSource;
+        cidata.setRecordset(held);
+        return;
+    }
     CustomerInformation& form = forms.get<CustomerInformation>();
     form.showStoredCustomer(customers);
 

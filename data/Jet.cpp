@@ -103,6 +103,14 @@ QString fieldIs(const QString& field, const QString& text) {
     return QLatin1Char('[') + field + QStringLiteral("] = ") + quoteText(text);
 }
 
+QString fieldIsExactly(const QString& field, const QString& text) {
+    // The first comparison lets SQLite use an index on the field (declared NOCASE); the
+    // second compares the bytes.
+    const QString is = fieldIs(field, text);
+    return QLatin1Char('(') + is + QStringLiteral(" AND ") + is +
+           QStringLiteral(" COLLATE BINARY)");
+}
+
 QString escapeLikePattern(const QString& text) {
     QString escaped;
     escaped.reserve(text.size());

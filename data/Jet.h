@@ -14,6 +14,12 @@ QString quoteText(const QString& text);
 // The condition that a field equals a text: [order_number] = 'O''NJ01-01'.
 QString fieldIs(const QString& field, const QString& text);
 
+// The condition that a field holds exactly the text, case and every byte alike, where
+// fieldIs ignores case: the key of a record chosen from a list, which must be that record
+// and no other. A stored text that is not valid UTF-8 never meets it, as it reads back
+// other than it is stored.
+QString fieldIsExactly(const QString& field, const QString& text);
+
 // A text whose Jet wildcards (* ? # [) match only themselves inside a LIKE pattern.
 QString escapeLikePattern(const QString& text);
 

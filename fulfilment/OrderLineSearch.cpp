@@ -5,7 +5,6 @@
 #include "fulfilment/OrderForm.h"
 #include "ui/Grid.h"
 #include "ui/MainForm.h"
-#include "ui/Services.h"
 #include "ui/TextBox.h"
 
 namespace {
@@ -59,15 +58,15 @@ void OrderLineSearch::listed() {
 void OrderLineSearch::pb_select_Click() {
     search_grid->setRow(search_grid->SelStartRow());
     search_grid->setCol(1);
-    const QString isTheOrder = fieldIs(kOrderNumber, search_grid->Text());
+    const QString number = search_grid->Text();
+    // The order's own lines, not those of an order whose number differs only in case.
+    const QString isTheOrder = fieldIsExactly(kOrderNumber, number);
     SearchData.RecordSource =
         QStringLiteral("SELECT * from ordb where %1 ORDER BY item_number").arg(isTheOrder);
     SearchData.Refresh();
     Recordset& lines = *SearchData.recordset();
-    lines.FindFirst(isTheOrder);
-    if (lines.NoMatch()) {
-        // The listed lines have gone since the search; there is nothing to show.
-        services().MsgBox(kNoOrders, MB_ICONWARNING, QStringLiteral("Search Failure"));
+    if (!findListed(lines, kOrderNumber, number,
+                    QStringLiteral("Order %1 is no longer on file; choose another").arg(number))) {
         return;
     }
     OrderForm& form = owner();

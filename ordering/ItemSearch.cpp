@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "data/Jet.h"
 #include "data/Recordset.h"
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
@@ -96,11 +95,9 @@ void ItemSearch::pb_select_Click() {
     indata.RecordSource = QStringLiteral("SELECT * from indb");
     indata.Refresh();
     Recordset& items = *indata.recordset();
-    items.FindFirst(fieldIs(kItemNumber, number));
-    if (items.NoMatch()) {
-        services().MsgBox(
-            QStringLiteral("Item %1 is no longer in the inventory; choose another").arg(number),
-            MB_ICONWARNING, kSelectTitle);
+    if (!findListed(
+            items, kItemNumber, number,
+            QStringLiteral("Item %1 is no longer in the inventory; choose another").arg(number))) {
         return;
     }
     showItem(*form, items);

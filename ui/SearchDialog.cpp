@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/LikePattern.h"
+#include "data/Recordset.h"
 #include "ui/EngineFailure.h"
 #include "ui/Services.h"
 
@@ -81,4 +82,14 @@ void SearchDialog::listed() {}
 
 void SearchDialog::pb_cancel_Click() {
     Unload();
+}
+
+bool SearchDialog::findListed(Recordset& records, const QString& field, const QString& key,
+                              const QString& gone) {
+    records.FindFirst(fieldIsExactly(field, key));
+    if (records.NoMatch()) {
+        services().MsgBox(gone, MB_ICONWARNING, Caption());
+        return false;
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 
 class Button;
 class Grid;
+class Recordset;
 
 // The condition of a search: each field contains what the clerk typed, whose own
 // wildcards keep their meaning.
@@ -74,4 +75,11 @@ protected:
     virtual SearchCriteria criteria() = 0;
     // Runs once the list is filled.
     virtual void listed();
+
+    // Makes current the first of the records whose field holds exactly the key the clerk
+    // chose in the list. When none does (another program removed it since, or its key
+    // does not read back as it is stored) the clerk is told, in gone, that it is no
+    // longer on file, and false comes back: nothing may be taken for it.
+    bool findListed(Recordset& records, const QString& field, const QString& key,
+                    const QString& gone);
 };

@@ -10,6 +10,7 @@
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "tests/customers/CustomerClerk.h"
 #include "tests/support/RecordingServices.h"
@@ -245,6 +246,81 @@ TEST_F(CustomerSearchChoice, CancelKeepsTheCriteriaInUpdateMode) {
     EXPECT_TRUE(form.pb_search->isEnabled());
     EXPECT_TRUE(form.Visible());
 }
+
+// A listed customer that Select cannot find as listed: the clerk is told, the form and
+// cidata stay as they were, and the list stays open for another choice.
+struct GoneCustomer {
+    const char* name;
+    const char* beforeSearch;  // SQL run on the file before the search, if any
+    const char* afterSearch;   // and once the list is made
+    const char* listed;        // the number as the list shows it
+};
+
+void PrintTo(const GoneCustomer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// clang-format off
+const GoneCustomer kGoneCustomers[] = {
+    {"removed by another program", nullptr,
+     "DELETE FROM cidb WHERE customer_number = 'SMIJ02'",                          "SMIJ02"},
+    {"a number that is not UTF-8",
+     "INSERT INTO cidb VALUES (CAST(X'534D494AFF3031' AS TEXT), 'JUNE', 'SMITH', '1 A ST', '', "
+     "'DOVER', 'DE', '19901', '302-555-0100')", nullptr,                            "SMIJ\uFFFD01"},
+};
+// clang-format on
+
+class GoneFromTheList : public ::testing::TestWithParam<GoneCustomer> {};
+
+TEST_P(GoneFromTheList, SelectSaysSoAndTakesNoOtherCustomer) {
+    const GoneCustomer& gone = GetParam();
+    CustomerClerk clerk;
+    CustomerInformation& form = clerk.form;
+    const auto shown = [&form] {
+        QStringList texts;
+        for (const CustomerInformation::CustomerField& field : form.customerFields()) {
+            texts << field.box->Text();
+        }
+        return texts;
+    };
+    if (gone.beforeSearch) {
+        Database::open("olv.mdb")->execute(gone.beforeSearch);
+    }
+    CustomerSearch* search = clerk.search("", "", "smith");
+    ASSERT_NE(search, nullptr);
+    if (gone.afterSearch) {
+        Database::open("olv.mdb")->execute(gone.afterSearch);
+    }
+    const std::map<QString, QStringList> file = storedCustomers();
+    const QStringList criteria = shown();
+    const DataControl& cidata = clerk.program.main().cidata;
+    const QString source = cidata.RecordSource;
+
+    clerk.clickRowWith(*search->search_grid, QString::fromUtf8(gone.listed));
+    clerk.click(search->pb_select);
+
+    const std::vector<RecordingServices::Message>& messages = clerk.program.recorder.messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Customer " + QString::fromUtf8(gone.listed) +
+                                    " is no longer on file; choose another");
+    EXPECT_EQ(messages[0].style, 0x30);
+    EXPECT_EQ(messages[0].title, "Customer Search");
+    EXPECT_EQ(forms.loaded<CustomerSearch>(), search);
+    EXPECT_EQ(shown(), criteria);
+    EXPECT_TRUE(form.tf_customer_number->isEnabled());
+    EXPECT_FALSE(clerk.program.menu("mnu_order_item").isEnabled());
+    EXPECT_EQ(cidata.RecordSource, source);
+    EXPECT_EQ(storedCustomers(), file);
+
+    // Another row of the same list is still chosen as usual.
+    clerk.clickRowWith(*search->search_grid, "SMIJ01");
+    clerk.click(search->pb_select);
+    EXPECT_EQ(form.tf_customer_number->Text(), "SMIJ01");
+    EXPECT_EQ(form.tf_address1->Text(), "12 ELM STREET");
+    EXPECT_EQ(forms.loaded<CustomerSearch>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, GoneFromTheList, ::testing::ValuesIn(kGoneCustomers), CaseName());
 
 TEST_F(CustomerSearchChoice, TheDialogStaysAboveTheCustomerFormWhenTheClerkGoesBackToIt) {
     CustomerSearch* search = clerk.search("", "", "smith");

@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "fulfilment/OrderSearch.h"
 #include "fulfilment/ShipOrder.h"
+#include "fulfilment/ShipStatus.h"
 #include "tests/fulfilment/FulfilmentClerk.h"
 #include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
@@ -244,17 +245,84 @@ TEST_F(OrderSearchChoice, ASecondSelectStartsFromCleanGrids) {
     EXPECT_FALSE(form.pb_ship_it->isEnabled());
 }
 
-TEST_F(OrderSearchChoice, SelectOfLinesRemovedSinceTheSearchShowsNothing) {
+// The chosen order's lines alone, not those of an order whose number differs in case.
+TEST_F(OrderSearchChoice, SelectShowsTheChosenOrderNotOneNumberedAlikeInAnotherCase) {
+    storeLines({{"johr01-01", 1001, 1}});
     OrderLineSearch* search = clerk.searchOrders("JOHR");
     ASSERT_NE(search, nullptr);
-    Database::open(QStringLiteral("olv.mdb"))
-        ->execute(QStringLiteral("DELETE FROM ordb WHERE order_number = 'JOHR01-01'"));
+    ASSERT_EQ(search->search_grid->Rows(), 1 + 3);
+    clerk.clickRowWith(*search->search_grid, "johr01-01");
     clerk.click(search->pb_select);
-    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
-    EXPECT_EQ(clerk.program.recorder.messages[0].text, "No orders meet search criteria");
-    EXPECT_EQ(forms.loaded<OrderSearch>(), search) << "the dialog stays open";
+    EXPECT_EQ(form.tf_order_number->Text(), "johr01-01");
+    EXPECT_EQ(gridColumn(*form.pick_list_grid, 0), QStringList({"1001"}));
+}
+
+// A listed order that Select cannot find as listed, in the order search and in the order
+// status search: the clerk is told, the form and the file stay as they were, and the list
+// stays open for another choice.
+struct GoneOrder {
+    const char* name;
+    bool statusForm;
+    const char* beforeSearch;  // SQL run on the file before the search, if any
+    const char* afterSearch;   // and once the list is made
+    const char* listed;        // the order number as the list shows it
+};
+
+void PrintTo(const GoneOrder& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const char* const kRemoveJohr = "DELETE FROM ordb WHERE order_number = 'JOHR01-01'";
+// A copy of a JOHR01-01 line whose number holds a byte that is not UTF-8.
+const char* const kNotUtf8 =
+    "INSERT INTO ordb SELECT * FROM ordb WHERE order_number = 'JOHR01-01' AND item_number = 2012;"
+    "UPDATE ordb SET order_number = CAST(X'4A4F4852FF30312D3031' AS TEXT) "
+    "WHERE rowid = last_insert_rowid()";
+
+// clang-format off
+const GoneOrder kGoneOrders[] = {
+    {"removed, ship order",       false, nullptr,  kRemoveJohr, "JOHR01-01"},
+    {"removed, order status",     true,  nullptr,  kRemoveJohr, "JOHR01-01"},
+    {"not UTF-8, ship order",     false, kNotUtf8, nullptr,     "JOHR\uFFFD01-01"},
+    {"not UTF-8, order status",   true,  kNotUtf8, nullptr,     "JOHR\uFFFD01-01"},
+};
+// clang-format on
+
+class GoneFromTheList : public ::testing::TestWithParam<GoneOrder> {};
+
+TEST_P(GoneFromTheList, SelectSaysSoAndShowsNothing) {
+    const GoneOrder& gone = GetParam();
+    FulfilmentClerk clerk;
+    OrderForm& form =
+        gone.statusForm ? static_cast<OrderForm&>(clerk.openShipStatus()) : clerk.openShipOrder();
+    if (gone.beforeSearch) {
+        Database::open(QStringLiteral("olv.mdb"))->execute(gone.beforeSearch);
+    }
+    OrderLineSearch* search =
+        gone.statusForm ? clerk.searchStatus("JOHR") : clerk.searchOrders("JOHR");
+    ASSERT_NE(search, nullptr);
+    if (gone.afterSearch) {
+        Database::open(QStringLiteral("olv.mdb"))->execute(gone.afterSearch);
+    }
+    const std::vector<QStringList> file = tableSnapshot("ordb");
+    const QString listed = QString::fromUtf8(gone.listed);
+
+    clerk.clickRowWith(*search->search_grid, listed);
+    clerk.click(search->pb_select);
+
+    const std::vector<RecordingServices::Message>& messages = clerk.program.recorder.messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Order " + listed + " is no longer on file; choose another");
+    EXPECT_EQ(messages[0].style, 0x30);
+    EXPECT_EQ(messages[0].title, gone.statusForm ? "Order Status Search" : "Order Search");
+    EXPECT_EQ(forms.byName(gone.statusForm ? "StatusSearch" : "OrderSearch"), search)
+        << "the dialog stays open";
     EXPECT_EQ(form.tf_order_number->Text(), "JOHR");
     EXPECT_EQ(gridRow(*form.customer_info_grid, 1).join(""), "");
+    EXPECT_EQ(gridRow(*form.pick_list_grid, 1).join(""), "");
+    EXPECT_EQ(tableSnapshot("ordb"), file);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, GoneFromTheList, ::testing::ValuesIn(kGoneOrders), CaseName());
 
 }  // namespace
