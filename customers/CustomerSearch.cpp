@@ -107,6 +107,8 @@ void CustomerSearch::pb_select_Click() {
 }
 
 void CustomerSearch::Form_Unload() {
+    // Cancelled, closed or nothing found: the order form takes its customer from cidata.
+    putDataBack();
     CustomerInformation& form = forms.get<CustomerInformation>();
     if (!form.Visible()) {
         form.Show();

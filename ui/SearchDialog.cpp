@@ -56,6 +56,11 @@ void SearchDialog::MyLoad() {
     const Listing list = listing();
     const SearchCriteria typed = criteria();
     std::int64_t count = 0;
+    // A search again while the list is up keeps what came before the first.
+    if (!holdsTheList(list.through)) {
+        beforeSearch_ =
+            HeldData{&list.through, list.through.RecordSource, list.through.recordset()};
+    }
     try {
         if (typed.canMatch()) {
             count = queryMatches(list.through, list.select, typed.condition(), SearchData);
@@ -92,4 +97,16 @@ bool SearchDialog::findListed(Recordset& records, const QString& field, const QS
         return false;
     }
     return true;
+}
+
+void SearchDialog::putDataBack() {
+    if (beforeSearch_ && beforeSearch_->records && holdsTheList(*beforeSearch_->control)) {
+        beforeSearch_->control->RecordSource = beforeSearch_->source;
+        beforeSearch_->control->setRecordset(beforeSearch_->records);
+    }
+    beforeSearch_.reset();
+}
+
+bool SearchDialog::holdsTheList(const DataControl& data) const {
+    return beforeSearch_ && data.recordset() && data.recordset() == SearchData.recordset();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -82,4 +85,19 @@ protected:
     // longer on file, and false comes back: nothing may be taken for it.
     bool findListed(Recordset& records, const QString& field, const QString& key,
                     const QString& gone);
+    // Gives the data control the search ran through what it held before the search, while
+    // it still holds the list: a search that ends without a choice leaves the data as the
+    // other forms need it. A choice or another form that has moved it since keeps it.
+    void putDataBack();
+
+private:
+    // What the data control held before the dialog listed into it.
+    struct HeldData {
+        DataControl* control;
+        QString source;
+        std::shared_ptr<Recordset> records;
+    };
+    std::optional<HeldData> beforeSearch_;
+
+    bool holdsTheList(const DataControl& data) const;
 };

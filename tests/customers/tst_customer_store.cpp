@@ -217,9 +217,9 @@ TEST_F(UpdateCustomer, AfterAnAddUpdateWritesTheNewCustomerOnly) {
     EXPECT_EQ(form.tf_customer_number->Text(), "DOEM01");
 }
 
-// A search again after a choice, then Cancel, leaves cidata on the search's four fields;
-// the chosen customer still goes whole into its record.
-TEST_F(UpdateCustomer, CidataHoldingTheSearchsFourFieldsStillGetsAllNine) {
+// A search again after a choice, then Cancel, leaves cidata on the chosen customer with
+// all its fields; the chosen customer goes whole into its record.
+TEST_F(UpdateCustomer, ACancelledSearchAfterAChoiceLeavesCidataOnTheChosenCustomer) {
     const std::map<QString, QStringList> before = storedCustomers();
     select("li", 1);
     ASSERT_EQ(form.tf_customer_number->Text(), "LIXA01");
@@ -227,7 +227,8 @@ TEST_F(UpdateCustomer, CidataHoldingTheSearchsFourFieldsStillGetsAllNine) {
     CustomerSearch* again = forms.loaded<CustomerSearch>();
     ASSERT_NE(again, nullptr);
     clerk.click(again->pb_cancel);
-    ASSERT_FALSE(cidata.recordset()->HasField("address_1"));
+    EXPECT_EQ(cidata.RecordSource, "SELECT * from cidb");
+    EXPECT_EQ(cidata.recordset()->Fields("address_1").text(), "7 HARBOR ROAD");
     clerk.retype(form.tf_address1, "8 bay rd");
     clerk.retype(form.tf_address2, "unit 4");
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiSubWindow>
 
 #include "app/OLV.h"
 #include "checkout/PlaceOrder.h"
@@ -292,6 +293,66 @@ TEST(OrderItemLine, TakesTheCustomerFromCidataAndTheItemFromIndata) {
     EXPECT_EQ(lines[0], line("SMIJ02-01", kRobertJohnson, kRake, "2", "24.75", "$ 61.88"));
     EXPECT_EQ(storedLines("JOHR01-02").size(), 0u);
 }
+
+// A customer search looked up beside an open order and left without a choice leaves cidata
+// as the order needs it: the next line is stored, with the order's customer.
+enum class NoChoice { Cancel, CloseBox, NothingFound };
+
+struct SearchLeftCase {
+    const char* name;
+    NoChoice way;
+    const char* typed;  // the last name searched for
+};
+
+void PrintTo(const SearchLeftCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// clang-format off
+const SearchLeftCase kSearchesLeft[] = {
+    {"Cancel",                   NoChoice::Cancel,       "johnson"},
+    {"the close box",            NoChoice::CloseBox,     "johnson"},
+    {"no customer found",        NoChoice::NothingFound, "zz"},
+};
+// clang-format on
+
+class CustomerSearchLeft : public ::testing::TestWithParam<SearchLeftCase> {};
+
+TEST_P(CustomerSearchLeft, TheNextLineIsStoredWithTheOrdersCustomer) {
+    const SearchLeftCase& left = GetParam();
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    clerk.chooseItem(1012);
+    clerk.type(form.tf_quantity, "2");
+
+    clerk.program.menu("mnu_information").trigger();
+    CustomerInformation& customer = clerk.program.customerForm();
+    clerk.type(customer.tf_last_name, left.typed);
+    clerk.click(customer.pb_search);
+    CustomerSearch* search = forms.loaded<CustomerSearch>();
+    if (left.way == NoChoice::NothingFound) {
+        ASSERT_EQ(search, nullptr);
+        clerk.program.recorder.messages.clear();
+    } else {
+        ASSERT_NE(search, nullptr);
+        if (left.way == NoChoice::Cancel) {
+            clerk.click(search->pb_cancel);
+        } else {
+            search->subWindow()->close();
+        }
+        ASSERT_EQ(forms.loaded<CustomerSearch>(), nullptr);
+    }
+
+    clerk.click(form.pb_order_item);
+
+    EXPECT_TRUE(clerk.program.recorder.messages.empty())
+        << clerk.program.recorder.messages.at(0).text.toStdString();
+    const std::vector<QStringList> lines = storedLines("SMIJ02-01");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], line("SMIJ02-01", kJohnSmith, kRake, "2", "24.75", "$ 49.50"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CustomerSearchLeft, ::testing::ValuesIn(kSearchesLeft), CaseName());
 
 TEST(OrderItemLine, AStoredLineClearsTheItemAreaForTheNextSearch) {
     OrderClerk clerk;
