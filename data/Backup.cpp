@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/Database.h"
@@ -49,6 +50,18 @@ void syncFolder(const QString& folder) {
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+void keepOwner(const QString& copy, const QString& old) {
+    struct stat owner {};
+    const QByteArray path = QFile::encodeName(copy);
+    if (::stat(QFile::encodeName(old).constData(), &owner) != 0) {
+        return;
+    }
+    if (::chown(path.constData(), owner.st_uid, owner.st_gid) != 0 &&
+        ::chown(path.constData(), static_cast<uid_t>(-1), owner.st_gid) != 0) {
+        // Neither is this user's to give: the copy stays theirs, as any file they write.
     }
 }
 
@@ -351,9 +364,14 @@ void Backup::finish() {
     for (const QString& companion : databaseFiles(d.partial).mid(1)) {
         QFile::remove(companion);
     }
-    // As private as the file it replaces, or else as the file it copies.
-    const QString model = QFileInfo::exists(d.target) ? d.target : d.source;
-    QFile::setPermissions(d.partial, QFile::permissions(model));
+    // As private as the file it replaces, or else as the file it copies. A file replaced
+    // keeps its owner and group too, where this user may give them (root restoring the
+    // clerks' file), so that those who wrote it still may.
+    const bool replacing = QFileInfo::exists(d.target);
+    if (replacing) {
+        keepOwner(d.partial, d.target);
+    }
+    QFile::setPermissions(d.partial, QFile::permissions(replacing ? d.target : d.source));
     std::error_code error;
     std::filesystem::rename(nativePath(d.partial), nativePath(d.target), error);
     if (error) {
