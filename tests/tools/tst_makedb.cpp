@@ -627,7 +627,8 @@ TEST(RestoreCommand, ARefusedRestoreLeavesTheFolderByteForByteAndTheStoresInItsL
         const char* name;
         QStringList (*arguments)(const ShopWithBackup& shop);
         const char* reason;
-        QStringList before = {};
+        QStringList before = {};                                // how the tool is run
+        void (*prepare)(const ShopWithBackup& shop) = nullptr;  // before the folder is read
     } cases[] = {
         {"the folder's own olv.mdb",
          [](const ShopWithBackup& shop) {
@@ -662,11 +663,25 @@ TEST(RestoreCommand, ARefusedRestoreLeavesTheFolderByteForByteAndTheStoresInItsL
          },
          "the copy could not be written completely",
          {"prlimit", "--fsize=8192", "--"}},
+        // Copied with cp from a shop whose olv had ended: SQLite reads it with a log.
+        {"a copy in write-ahead-log mode kept in the folder, without --force",
+         [](const ShopWithBackup& shop) {
+             return QStringList{"--restore", shop.shop() + "/olv-cp.mdb", shop.shop()};
+         },
+         "already exists",
+         {},
+         [](const ShopWithBackup& shop) {
+             QFile::copy(shop.copy(), shop.shop() + "/olv-cp.mdb");
+             Database::open(shop.shop() + "/olv-cp.mdb")->execute("PRAGMA journal_mode = WAL");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShopWithBackup shop;
         leaveStoresInTheLog(shop.database(), "LOGGED01");
+        if (c.prepare) {
+            c.prepare(shop);
+        }
         const std::map<QString, QByteArray> before = folderContents(shop.shop());
 
         const ToolRun run = runTool(c.arguments(shop), QString(), c.before);
