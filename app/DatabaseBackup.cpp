@@ -22,14 +22,24 @@ constexpr int kWaitMs = 20;
 constexpr int kLongestWaitMs = 10000;
 
 // A target refused before any copying says why in its own words; a failure of the copy
-// itself in the clerk's words, then the engine's.
+// itself in the clerk's words, then the engine's. Only a damaged order file is the order
+// file's fault: a copy that could not be written (a full disk) leaves it as whole as it was.
 QString notWritten(const QString& target, const DbError& error) {
     const QString advice = QStringLiteral("Nothing was written under that name.");
-    if (error.code() == 0) {
-        return error.message() + QStringLiteral("\r\n") + advice;
+    switch (error.primaryCode()) {
+        case 0:
+            return error.message() + QStringLiteral("\r\n") + advice;
+        case SQLITE_CORRUPT:
+        case SQLITE_BUSY:
+            return engineFailureText(
+                QStringLiteral("The order file was not backed up to %1").arg(target), error,
+                advice);
+        default:
+            return engineFailureText(
+                QStringLiteral("The copy of the order file to %1 could not be written completely")
+                    .arg(target),
+                error, QStringLiteral("The order file itself is whole. ") + advice);
     }
-    return engineFailureText(QStringLiteral("The order file was not backed up to %1").arg(target),
-                             error, advice);
 }
 
 }  // namespace

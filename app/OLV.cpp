@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include "app/About.h"
 #include "app/DatabaseBackup.h"
@@ -12,6 +15,7 @@
 #include "customers/CustomerSearch.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/FileAccess.h"
 #include "data/Recordset.h"
 #include "fulfilment/ShipOrder.h"
 #include "fulfilment/ShipStatus.h"
@@ -33,6 +37,23 @@ const QString kSettingsApplication = QStringLiteral("Varnholt");
 const QString kSettingsSection = QStringLiteral("Options");
 const QString kRerunApplet = QStringLiteral("Please re-run Varnholt File Locations applet");
 const QString kLineBreak = QStringLiteral("\r\n");
+
+// A file refused at start-up, and what the clerk or an administrator can do about it where
+// the folder is not the shop's or not the clerk's to write.
+QString refusal(const DbError& error, const QString& path) {
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    QString advice;
+    if (!file.exists() && !file.isSymLink()) {
+        advice = QStringLiteral(
+                     "There is no order database in %1. olv-makedb makes one there; "
+                     "olv-shop --choose starts the program in the shop's folder.")
+                     .arg(folder);
+    } else if (error.primaryCode() == SQLITE_READONLY) {
+        advice = whoMustWrite(file.absolutePath());
+    }
+    return advice.isEmpty() ? error.message() : error.message() + kLineBreak + kLineBreak + advice;
+}
 
 }  // namespace
 
@@ -128,7 +149,7 @@ bool OLV::openDatabase() {
         checking_ = database;
         return true;
     } catch (const DbError& error) {
-        services().MsgBox(error.message(), MB_ICONERROR, kCaption);
+        services().MsgBox(refusal(error, DatabasePath), MB_ICONERROR, kCaption);
         services().End(1);
         return false;
     }

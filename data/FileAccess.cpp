@@ -1,8 +1,11 @@
 #include "data/FileAccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 
+#include <pwd.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -11,6 +14,19 @@ bool isWritable(const QFileInfo& info) {
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return (info.permissions() & anyWrite) &&
            ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0;
+}
+
+QString whoMustWrite(const QString& folder) {
+    const struct passwd* user = ::getpwuid(::getuid());
+    const QString name =
+        user ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("number %1").arg(::getuid());
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    return QStringLiteral(
+               "The folder %1 and olv.mdb in it must be writable by the user %2, who "
+               "runs the program. An administrator can give them to a group of the "
+               "shop's users that %2 is in: chgrp -R GROUP %1; chmod -R g+rwX %1; "
+               "chmod g+s %1 (olv-makedb --group GROUP makes a new folder so).")
+        .arg(path, name);
 }
 
 bool onNetworkFileSystem(const QString& path) {

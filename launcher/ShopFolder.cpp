@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QSettings>
 
+#include "data/FileAccess.h"
+
 namespace {
 
 const QString kDatabaseName = QStringLiteral("olv.mdb");
@@ -49,15 +51,36 @@ bool ShopFolder::holdsDatabase(const QString& folder) {
     return !folder.isEmpty() && QFileInfo(QDir(folder).filePath(kDatabaseName)).isFile();
 }
 
+QString ShopFolder::problem(const QString& folder) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        return QStringLiteral(
+                   "The shop's folder %1 is missing: a share that is not mounted, or a "
+                   "folder moved or removed.")
+            .arg(shown);
+    }
+    if (!info.isDir()) {
+        return QStringLiteral("The shop's folder %1 is not a folder.").arg(shown);
+    }
+    if (!holdsDatabase(folder)) {
+        return QStringLiteral("The shop's folder %1 holds no order database (%2).")
+            .arg(shown, kDatabaseName);
+    }
+    if (!isWritable(info) || !isWritable(QFileInfo(QDir(folder).filePath(kDatabaseName)))) {
+        return whoMustWrite(folder);
+    }
+    return {};
+}
+
 QString ShopFolder::resolve(ShopQuestions& ask, bool chooseAgain, const QString& makedb) {
     const QString before = saved();
-    if (!chooseAgain && holdsDatabase(before)) {
-        return before;
-    }
     QString why;
-    if (!before.isEmpty() && !chooseAgain) {
-        why = QStringLiteral("The shop's folder %1 holds no order database (%2).")
-                  .arg(QDir::toNativeSeparators(before), kDatabaseName);
+    if (!chooseAgain && !before.isEmpty()) {
+        why = problem(before);
+        if (why.isEmpty()) {
+            return before;
+        }
     }
     for (;;) {
         const QString chosen = ask.chooseFolder(before.isEmpty() ? QDir::homePath() : before, why);
@@ -67,7 +90,8 @@ QString ShopFolder::resolve(ShopQuestions& ask, bool chooseAgain, const QString&
         const QString folder = QDir(chosen).absolutePath();
         why.clear();
         if (!holdsDatabase(folder)) {
-            if (!ask.confirmNewDatabase(folder)) {
+            const bool heldBefore = !before.isEmpty() && QDir(folder) == QDir(before);
+            if (!ask.confirmNewDatabase(folder, heldBefore)) {
                 continue;
             }
             why = makeDatabase(makedb, folder);
@@ -75,9 +99,17 @@ QString ShopFolder::resolve(ShopQuestions& ask, bool chooseAgain, const QString&
                 continue;
             }
         }
+        why = problem(folder);
+        if (!why.isEmpty()) {
+            continue;
+        }
         if (!save(folder)) {
+            const QString file = settings()->fileName();
             std::fprintf(stderr, "olv-shop: the shop's folder could not be saved in %s\n",
-                         qPrintable(settings()->fileName()));
+                         qPrintable(file));
+            ask.tell(QStringLiteral("The shop's folder could not be saved in %1, so it will be "
+                                    "asked for again at the next start.")
+                         .arg(QDir::toNativeSeparators(file)));
         }
         return folder;
     }

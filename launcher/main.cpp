@@ -4,59 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include <unistd.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QMessageBox>
+#include <QFile>
+#include <QString>
 
+#include "launcher/ShopDialogs.h"
 #include "launcher/ShopFolder.h"
-
-namespace {
-
-const QString kTitle = QStringLiteral("Thornvale - order entry");
-
-// The questions as dialogs; the application starts only when one is needed, so
-// the usual start shows nothing before olv's own window.
-class DialogQuestions : public ShopQuestions {
-public:
-    DialogQuestions(int& argc, char** argv) : argc_(argc), argv_(argv) {}
-
-    QString chooseFolder(const QString& start, const QString& why) override {
-        begin();
-        if (!why.isEmpty()) {
-            QMessageBox::warning(nullptr, kTitle,
-                                 why + QStringLiteral("\n\nChoose the shop's folder."));
-        }
-        return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("The shop's folder"),
-                                                 start);
-    }
-
-    bool confirmNewDatabase(const QString& folder) override {
-        begin();
-        return QMessageBox::question(
-                   nullptr, kTitle,
-                   QStringLiteral("%1 holds no order database (olv.mdb).\n\nMake a new one "
-                                  "there, with the sample inventory and no customers?")
-                       .arg(QDir::toNativeSeparators(folder))) == QMessageBox::Yes;
-    }
-
-private:
-    void begin() {
-        if (!app_) {
-            app_ = std::make_unique<QApplication>(argc_, argv_);
-        }
-    }
-
-    int& argc_;
-    char** argv_;
-    std::unique_ptr<QApplication> app_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const bool chooseAgain = argc == 2 && std::strcmp(argv[1], "--choose") == 0;
@@ -74,7 +29,7 @@ int main(int argc, char** argv) {
     }
     QString folder;
     {
-        DialogQuestions ask(argc, argv);
+        ShopDialogs ask(argc, argv);
         folder = ShopFolder::resolve(ask, chooseAgain,
                                      QString::fromStdString((bin / "olv-makedb").string()));
     }  // no window or display connection is handed on to olv

@@ -100,7 +100,7 @@ void moveReplacing(const QString& from, const QString& to) {
 }
 
 // The database last: a folder with olv.mdb in it is complete.
-void moveContents(const QDir& staging, const QDir& target) {
+QStringList moveContents(const QDir& staging, const QDir& target) {
     if (!target.mkpath(kPictureFolder)) {
         fail(QStringLiteral("%1: cannot create the folder").arg(target.filePath(kPictureFolder)));
     }
@@ -111,12 +111,14 @@ void moveContents(const QDir& staging, const QDir& target) {
         }
     }
     moveReplacing(staging.filePath(kBannerName), target.filePath(kBannerName));
-    moveReplacing(staging.filePath(kDatabaseName), target.filePath(kDatabaseName));
+    return replaceDatabase(target.filePath(kDatabaseName), [&] {
+        moveReplacing(staging.filePath(kDatabaseName), target.filePath(kDatabaseName));
+    });
 }
 
 }  // namespace
 
-void makeSampleFolder(const QString& dir, bool force, bool demo) {
+QStringList makeSampleFolder(const QString& dir, bool force, bool demo) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         fail(QStringLiteral("drawing the pictures needs a QGuiApplication"));
     }
@@ -139,8 +141,8 @@ void makeSampleFolder(const QString& dir, bool force, bool demo) {
                      .arg(target.path(), staging.errorString()));
         }
         makeFolderContents(QDir(staging.path()), demo);
-        prepareReplacement(target.filePath(kDatabaseName));
-        moveContents(QDir(staging.path()), target);
+        checkNotInUse(target.filePath(kDatabaseName));
+        return moveContents(QDir(staging.path()), target);
     } catch (...) {
         if (madeFolder) {
             QDir(target).removeRecursively();

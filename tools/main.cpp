@@ -1,6 +1,8 @@
 // olv-makedb: makes a working folder for the order-entry program.
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -8,11 +10,30 @@
 
 #include "tools/RestoreDatabase.h"
 #include "tools/SampleFolder.h"
+#include "tools/ShopGroup.h"
 
 namespace {
 
 void print(FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// What replacing an old olv.mdb discarded, a line each, after what was done.
+void tellDiscarded(const QStringList& discarded) {
+    for (const QString& line : discarded) {
+        print(stdout, line + QLatin1Char('\n'));
+    }
+}
+
+// The files olv writes, and the folder they lie in, become the group's; the banner and the
+// pictures, which it only reads, are given to it to read.
+void shareWith(const ShopGroup& group, const QDir& folder, bool restored) {
+    group.shareFolder(folder.path());
+    group.share(folder.filePath(QStringLiteral("olv.mdb")), true);
+    if (!restored) {
+        group.share(folder.filePath(QStringLiteral("olv.bmp")), false);
+        group.share(folder.filePath(QStringLiteral("items")), false);
+    }
 }
 
 }  // namespace
@@ -22,6 +43,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // A write past a file-size limit fails as on a full disk and is told, instead of
+    // ending the tool by the signal with its unfinished copy left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("olv-makedb"));
 
@@ -42,10 +66,16 @@ int main(int argc, char** argv) {
         QStringLiteral("Put the backup COPY in place of the folder's olv.mdb, once it checks out "
                        "whole; the pictures stay as they are."),
         QStringLiteral("COPY"));
+    const QCommandLineOption group(
+        QStringLiteral("group"),
+        QStringLiteral("Make the folder and olv.mdb writable by the members of GROUP, the users "
+                       "who run olv there; what olv makes in the folder is the group's too."),
+        QStringLiteral("GROUP"));
     parser.addOption(help);
     parser.addOption(force);
     parser.addOption(demo);
     parser.addOption(restore);
+    parser.addOption(group);
     parser.addPositionalArgument(
         QStringLiteral("DIR"),
         QStringLiteral("The folder to fill, made when missing (default: the current folder)."),
@@ -69,22 +99,36 @@ int main(int argc, char** argv) {
     }
 
     const QString dir = parser.positionalArguments().value(0, QDir::currentPath());
+    const QDir folder(QDir(dir).absolutePath());
+    QStringList discarded;
     try {
-        if (restoring) {
-            restoreDatabase(parser.value(restore), dir, parser.isSet(force));
-            print(stdout, QStringLiteral("Restored %1 from %2\n")
-                              .arg(QDir::toNativeSeparators(QDir(dir).absoluteFilePath("olv.mdb")),
-                                   QDir::toNativeSeparators(parser.value(restore))));
-            return 0;
+        std::optional<ShopGroup> users;
+        if (parser.isSet(group)) {
+            users.emplace(parser.value(group));
         }
-        makeSampleFolder(dir, parser.isSet(force), parser.isSet(demo));
+        discarded = restoring ? restoreDatabase(parser.value(restore), dir, parser.isSet(force))
+                              : makeSampleFolder(dir, parser.isSet(force), parser.isSet(demo));
+        if (users) {
+            shareWith(*users, folder, restoring);
+        }
     } catch (const std::exception& e) {
         print(stderr, QStringLiteral("olv-makedb: %1\n").arg(QString::fromUtf8(e.what())));
         return 1;
     }
-    print(stdout,
-          QStringLiteral("Made %1: olv.mdb%2, olv.bmp and items/\n")
-              .arg(QDir::toNativeSeparators(QDir(dir).absolutePath()),
-                   parser.isSet(demo) ? QStringLiteral(" with demonstration orders") : QString()));
+    const QString sharing =
+        parser.isSet(group) ? QStringLiteral(", writable by the group %1").arg(parser.value(group))
+                            : QString();
+    if (restoring) {
+        print(stdout, QStringLiteral("Restored %1 from %2%3\n")
+                          .arg(QDir::toNativeSeparators(folder.filePath("olv.mdb")),
+                               QDir::toNativeSeparators(parser.value(restore)), sharing));
+    } else {
+        print(stdout, QStringLiteral("Made %1: olv.mdb%2, olv.bmp and items/%3\n")
+                          .arg(QDir::toNativeSeparators(folder.path()),
+                               parser.isSet(demo) ? QStringLiteral(" with demonstration orders")
+                                                  : QString(),
+                               sharing));
+    }
+    tellDiscarded(discarded);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/About.h"
@@ -19,8 +20,10 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "tests/app/StartedProgram.h"
+#include "tests/support/ActingAsClerk.h"
 #include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
+#include "tools/SampleFolder.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/PictureBox.h"
@@ -109,11 +112,12 @@ struct FailureCase {
     const char* name;
     void (*spoil)(const WorkFolder& folder);
     const char* reason;
+    const char* advice = "";  // what the message then says to do
 };
 
 const FailureCase kFailures[] = {
-    {"missing", [](const WorkFolder& f) { QFile::remove(f.filePath("olv.mdb")); },
-     "does not exist"},
+    {"missing", [](const WorkFolder& f) { QFile::remove(f.filePath("olv.mdb")); }, "does not exist",
+     "olv-makedb makes one there; olv-shop --choose starts the program in the shop's folder"},
     {"not a database",
      [](const WorkFolder& f) {
          QFile file(f.filePath("olv.mdb"));
@@ -125,7 +129,7 @@ const FailureCase kFailures[] = {
      [](const WorkFolder& f) {
          QFile::setPermissions(f.filePath("olv.mdb"), QFile::ReadOwner | QFile::ReadGroup);
      },
-     "read-only"},
+     "read-only", "and olv.mdb in it must be writable by the user"},
     {"held by another copy", nullptr, "in use"},
     {"damaged pages", [](const WorkFolder& f) { damageTablePages(f.filePath("olv.mdb")); },
      "damaged"},
@@ -158,6 +162,7 @@ TEST_P(StartUpFailure, ShowsOneMessageNamingTheFileAndEndsWithAFailureStatus) {
         const RecordingServices::Message& message = recorder.messages[0];
         EXPECT_TRUE(message.text.contains("olv.mdb")) << message.text.toStdString();
         EXPECT_TRUE(message.text.contains(failure.reason)) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(failure.advice)) << message.text.toStdString();
         EXPECT_EQ(message.style, MB_ICONERROR);
         EXPECT_TRUE(recorder.ended);
         EXPECT_NE(recorder.exitStatus, 0);
@@ -174,6 +179,44 @@ INSTANTIATE_TEST_SUITE_P(Files, StartUpFailure, ::testing::ValuesIn(kFailures),
                              std::erase_if(name, [](char c) { return !std::isalnum(c); });
                              return name;
                          });
+
+// The first day: an administrator made the shop's folder as the manual says, and the clerk
+// starts the program in it. The message names the folder and the user who must write it.
+TEST(StartUp, AFolderTheAdministratorMadeSaysWhichFolderTheClerkMustBeAbleToWrite) {
+    QTemporaryDir top;
+    const QString shop = top.filePath("shop");
+    makeSampleFolder(shop);  // by the administrator, who runs the tests
+    ActingAsClerk::openToOthers(shop);
+    if (!ActingAsClerk::isAnotherUser()) {
+        // What the administrator's folder is to a clerk.
+        QFile::setPermissions(shop + "/olv.mdb", QFile::ReadOwner | QFile::ReadOther);
+        QFile::setPermissions(
+            shop, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    }
+    const QByteArray bytes = fileBytes(shop + "/olv.mdb");
+    RecordingServices& recorder = RecordingServices::install();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(shop);
+    {
+        const ActingAsClerk clerk;
+        OLV main;
+        main.Load();
+
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        const QString text = recorder.messages[0].text;
+        EXPECT_TRUE(text.contains("read-only")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("The folder %1 and olv.mdb in it must be writable "
+                                                 "by the user %2, who runs the program")
+                                      .arg(shop, ActingAsClerk::name())))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("olv-makedb --group")) << text.toStdString();
+        EXPECT_TRUE(recorder.ended);
+        destroyAllForms();
+    }
+    QDir::setCurrent(before);
+    QFile::setPermissions(shop, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(fileBytes(shop + "/olv.mdb"), bytes);
+}
 
 // The shop reads its file with another tool while the clerk works; a second copy of the
 // program is still kept out.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -13,6 +12,7 @@
 #include "customers/CustomerInformation.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/FormRegistry.h"
 #include "ui/Services.h"
@@ -55,23 +55,6 @@ void runSql(const QString& path, const char* sql) {
 void replaceWithDatabase(const WorkFolder& folder, const char* sql) {
     QFile::remove(folder.filePath(kFile));
     runSql(folder.filePath(kFile), sql);
-}
-
-// Everything in the folder, each file with its bytes, so that a file made, changed or
-// removed shows.
-std::map<QString, QByteArray> folderContents(const QString& path) {
-    std::map<QString, QByteArray> contents;
-    QDirIterator entries(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString entry = entries.next();
-        QFile file(entry);
-        contents[QDir(path).relativeFilePath(entry)] =
-            entries.fileInfo().isDir()       ? QByteArray("(a folder)")
-            : file.open(QIODevice::ReadOnly) ? file.readAll()
-                                             : QByteArray("(unreadable)");
-    }
-    return contents;
 }
 
 const auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;

@@ -2,15 +2,22 @@
 // what is saved for the next start.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include "launcher/ShopDialogs.h"
 #include "launcher/ShopFolder.h"
+#include "tests/support/ActingAsClerk.h"
 #include "tests/support/Printing.h"
 
 namespace {
@@ -45,19 +52,23 @@ QString makeShopFolder(const QTemporaryDir& dir, const QString& name) {
 // Answers the questions from a script and writes down what it was asked.
 class ScriptedQuestions : public ShopQuestions {
 public:
-    QStringList folders;   // answers to chooseFolder, in turn; then it gives up
-    QList<bool> confirms;  // answers to confirmNewDatabase, in turn; then no
-    QStringList whys;      // why each chooseFolder was called
-    QStringList offered;   // the folders a new database was offered for
+    QStringList folders;     // answers to chooseFolder, in turn; then it gives up
+    QList<bool> confirms;    // answers to confirmNewDatabase, in turn; then no
+    QStringList whys;        // why each chooseFolder was called
+    QStringList offered;     // the folders a new database was offered for
+    QList<bool> heldBefore;  // whether each of them held the shop's database before
+    QStringList told;
 
     QString chooseFolder(const QString&, const QString& why) override {
         whys << why;
         return folders.isEmpty() ? QString() : folders.takeFirst();
     }
-    bool confirmNewDatabase(const QString& folder) override {
+    bool confirmNewDatabase(const QString& folder, bool held) override {
         offered << folder;
+        heldBefore << held;
         return !confirms.isEmpty() && confirms.takeFirst();
     }
+    void tell(const QString& message) override { told << message; }
 };
 
 class ShopFolderTest : public ::testing::Test {
@@ -91,15 +102,79 @@ TEST_F(ShopFolderTest, FirstStartAsksAndSavesTheChoice) {
     EXPECT_EQ(ShopFolder::saved(), shop);
 }
 
-TEST_F(ShopFolderTest, SavedFolderWithoutDatabaseIsNamedWhenAskingAgain) {
-    const QString gone = shops.filePath("unmounted");
-    ASSERT_TRUE(ShopFolder::save(gone));
-    ScriptedQuestions ask;  // gives up at once
-    EXPECT_EQ(ShopFolder::resolve(ask, false, OLV_MAKEDB), QString());
+// A share that is not mounted leaves its mount point empty, or no folder at all: each is
+// said as it is, and the folder that held the shop's database is offered a new one only as
+// that folder.
+TEST_F(ShopFolderTest, SavedFolderThatIsMissingOrEmptyIsSaidAsItIsWhenAskingAgain) {
+    const struct {
+        const char* name;
+        bool exists;
+        const char* why;
+    } cases[] = {
+        {"missing", false, "is missing: a share that is not mounted"},
+        {"empty", true, "holds no order database (olv.mdb)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString unmounted = shops.filePath(QStringLiteral("unmounted-%1").arg(c.name));
+        if (c.exists) {
+            QDir().mkpath(unmounted);
+        }
+        ASSERT_TRUE(ShopFolder::save(unmounted));
+        ScriptedQuestions ask;
+        ask.folders = {unmounted};  // the clerk picks it again; no new database
+        EXPECT_EQ(ShopFolder::resolve(ask, false, OLV_MAKEDB), QString());
+        ASSERT_GE(ask.whys.size(), 1);
+        EXPECT_TRUE(ask.whys[0].contains(unmounted)) << ask.whys[0].toStdString();
+        EXPECT_TRUE(ask.whys[0].contains(c.why)) << ask.whys[0].toStdString();
+        if (c.exists) {
+            EXPECT_EQ(ask.offered, QStringList{unmounted});
+            EXPECT_EQ(ask.heldBefore, QList<bool>{true});
+        }
+        EXPECT_EQ(ShopFolder::saved(), unmounted);  // giving up changes nothing
+        EXPECT_FALSE(QFileInfo::exists(unmounted + "/olv.mdb"));
+    }
+}
+
+// The settings file is a folder here, as a broken home folder might have it.
+TEST_F(ShopFolderTest, ASettingThatCannotBeSavedIsToldAndTheFolderStillUsed) {
+    const QString shop = makeShopFolder(shops, "shop");
+    const QString file = settingsHome().filePath("user/olv/olv-shop.conf");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    ScriptedQuestions ask;
+    ask.folders = {shop};
+    const QString resolved = ShopFolder::resolve(ask, false, OLV_MAKEDB);
+    QDir(file).removeRecursively();
+    EXPECT_EQ(resolved, shop);
+    ASSERT_EQ(ask.told.size(), 1);
+    EXPECT_TRUE(ask.told[0].contains("could not be saved in " + file)) << ask.told[0].toStdString();
+}
+
+// The first day: an administrator made the shop's folder and saved it for every clerk.
+TEST_F(ShopFolderTest, AFolderTheClerkMayNotWriteIsSaidBeforeOlvStarts) {
+    const QString shop = makeShopFolder(shops, "shop");
+    ASSERT_TRUE(ShopFolder::save(shop));
+    ActingAsClerk::openToOthers(shop);
+    ActingAsClerk::openToOthers(settingsHome().filePath("user/olv"));
+    if (!ActingAsClerk::isAnotherUser()) {
+        QFile::setPermissions(shop + "/olv.mdb", QFile::ReadOwner | QFile::ReadOther);
+        QFile::setPermissions(
+            shop, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    }
+    ScriptedQuestions ask;
+    QString resolved;
+    {
+        const ActingAsClerk clerk;
+        resolved = ShopFolder::resolve(ask, false, OLV_MAKEDB);
+    }
+    QFile::setPermissions(shop, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(resolved, QString());
     ASSERT_EQ(ask.whys.size(), 1);
-    EXPECT_TRUE(ask.whys[0].contains(gone)) << ask.whys[0].toStdString();
-    EXPECT_TRUE(ask.offered.isEmpty());
-    EXPECT_EQ(ShopFolder::saved(), gone);  // giving up changes nothing
+    EXPECT_TRUE(ask.whys[0].contains(QStringLiteral("The folder %1 and olv.mdb in it must be "
+                                                    "writable by the user %2")
+                                         .arg(shop, ActingAsClerk::name())))
+        << ask.whys[0].toStdString();
 }
 
 TEST_F(ShopFolderTest, EmptyFolderGetsANewDatabaseOnlyWhenTheClerkAgrees) {
@@ -110,6 +185,7 @@ TEST_F(ShopFolderTest, EmptyFolderGetsANewDatabaseOnlyWhenTheClerkAgrees) {
     ask.confirms = {false, true};
     EXPECT_EQ(ShopFolder::resolve(ask, false, OLV_MAKEDB), empty);
     EXPECT_EQ(ask.offered, (QStringList{empty, empty}));
+    EXPECT_EQ(ask.heldBefore, (QList<bool>{false, false}));
     EXPECT_TRUE(QFileInfo(empty + "/olv.mdb").isFile());
     EXPECT_TRUE(QFileInfo(empty + "/olv.bmp").isFile());
     EXPECT_EQ(ShopFolder::saved(), empty);
@@ -126,6 +202,47 @@ TEST_F(ShopFolderTest, FailedMakeIsToldAndNothingIsSaved) {
     ASSERT_EQ(ask.whys.size(), 2);
     EXPECT_TRUE(ask.whys[1].contains(missingTool)) << ask.whys[1].toStdString();
     EXPECT_EQ(ShopFolder::saved(), QString());
+}
+
+// "Make a new one there?" in the real box, answered by the clerk's keys and clicks: Enter
+// right after a hasty click, or Escape, keeps the folder as it is.
+TEST(ShopDialogsTest, ANewDatabaseIsMadeOnlyWhenTheClerkChoosesYes) {
+    const struct {
+        const char* name;
+        bool heldBefore;
+        void (*answer)(QMessageBox& box);
+        bool made;
+    } cases[] = {
+        {"Enter, in the folder that held the shop's", true,
+         [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Enter, in another folder", false,
+         [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Escape", true, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"a click on Yes", true,
+         [](QMessageBox& box) {
+             QTest::mouseClick(static_cast<QWidget*>(box.button(QMessageBox::Yes)), Qt::LeftButton);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int argc = 0;
+        ShopDialogs dialogs(argc, nullptr);
+        QString shown;
+        QTimer clerk;
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                clerk.stop();
+                shown = box->text();
+                c.answer(*box);
+            }
+        });
+        clerk.start(10);
+        EXPECT_EQ(dialogs.confirmNewDatabase("/srv/shop", c.heldBefore), c.made);
+        EXPECT_TRUE(shown.contains("Make a new one there")) << shown.toStdString();
+        EXPECT_EQ(shown.contains("This folder held the shop's database before"), c.heldBefore)
+            << shown.toStdString();
+    }
 }
 
 // The real program, copied beside a stand-in olv that writes down the folder it

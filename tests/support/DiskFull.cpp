@@ -88,8 +88,21 @@ bool hasShm(sqlite3_file* f) {
 bool hasFetch(sqlite3_file* f) {
     return realMethods(f).iVersion >= 3 && realMethods(f).xFetch;
 }
+// A full disk has no room to make the log's index (-shm) larger either; a region the index
+// already has is mapped as before.
 int faultShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-    return hasShm(f) ? realMethods(f).xShmMap(real(f), region, size, extend, out) : SQLITE_IOERR;
+    if (!hasShm(f)) {
+        return SQLITE_IOERR;
+    }
+    if (extend && allowance.load() == 0) {
+        const int rc = realMethods(f).xShmMap(real(f), region, size, 0, out);
+        if (rc != SQLITE_OK || *out) {
+            return rc;
+        }
+        ++refused;
+        return SQLITE_IOERR_SHMSIZE;
+    }
+    return realMethods(f).xShmMap(real(f), region, size, extend, out);
 }
 int faultShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return hasShm(f) ? realMethods(f).xShmLock(real(f), offset, n, flags) : SQLITE_IOERR;

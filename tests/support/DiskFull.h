@@ -19,7 +19,8 @@
 // can be made to fail part way. refusedWrites() counts the writes refused since the
 // object was made, so a test can tell that the fault really happened.
 //
-// Reads, syncs, truncations and locks always pass through. One DiskFull at a time;
+// While full, the index of a write-ahead log (-shm) cannot grow either, as on a real
+// full disk; reads, syncs, truncations and locks always pass through. One DiskFull at a time;
 // on destruction the previous default file layer is restored, and connections still
 // open keep working, with every write let through.
 class DiskFull {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -81,6 +82,35 @@ TEST(DiskFull, FillAfterAFewWritesFailsAStoreOfSeveralStatementsPartWay) {
         firstOnly = firstOnly || (first && !second);
     }
     EXPECT_TRUE(firstOnly) << "no budget let the first statement through and not the second";
+}
+
+// The log's index is made when the first connection reads a file in write-ahead-log mode.
+TEST(DiskFull, AFullDiskHasNoRoomForANewLogIndexButKeepsTheOneThereIs) {
+    DiskFull disk;
+    ScratchFile file;
+    ASSERT_EQ(file.exec("PRAGMA journal_mode = WAL; INSERT INTO t VALUES ('a')"), SQLITE_OK);
+    disk.fill();
+    EXPECT_EQ(file.rows(), 1);
+    EXPECT_EQ(disk.refusedWrites(), 0);
+
+    Connection second;
+    sqlite3* raw = nullptr;
+    const QByteArray path = QDir(file.dir.path()).filePath("t.db").toUtf8();
+    sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    second.reset(raw);
+    EXPECT_EQ(sqlite3_exec(second.get(), "SELECT * FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+    disk.free();
+    file.db.reset();
+    second.reset();  // the last one folds the log back and removes the index
+    ASSERT_FALSE(QFileInfo::exists(QString::fromUtf8(path) + "-shm"));
+
+    disk.fill();
+    sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    second.reset(raw);
+    EXPECT_EQ(sqlite3_exec(second.get(), "SELECT * FROM t", nullptr, nullptr, nullptr) & 0xff,
+              SQLITE_IOERR);
+    EXPECT_EQ(sqlite3_extended_errcode(second.get()), SQLITE_IOERR_SHMSIZE);
+    EXPECT_GT(disk.refusedWrites(), 0);
 }
 
 TEST(DiskFull, FilesOpenedWithoutItAreNotTouched) {

@@ -17,13 +17,19 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/Module1.h"
 #include "data/Backup.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/Value.h"
+#include "tests/support/ActingAsClerk.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/Printing.h"
 #include "tests/support/WorkFolder.h"
 
@@ -102,12 +108,15 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun runTool(const QStringList& arguments, const QString& workingDirectory = QString()) {
+// before: the words that run the tool another way (prlimit ..., setpriv ...).
+ToolRun runTool(const QStringList& arguments, const QString& workingDirectory = QString(),
+                const QStringList& before = {}) {
     QProcess tool;
     if (!workingDirectory.isEmpty()) {
         tool.setWorkingDirectory(workingDirectory);
     }
-    tool.start(QStringLiteral(OLV_MAKEDB), arguments);
+    const QStringList command = before + QStringList{QStringLiteral(OLV_MAKEDB)} + arguments;
+    tool.start(command.first(), command.mid(1));
     EXPECT_TRUE(tool.waitForFinished(60000)) << "olv-makedb did not finish";
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     return {tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardOutput()),
@@ -440,6 +449,29 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The shop as a kill leaves it: a customer stored in the log, olv.mdb-wal, and not yet in
+// olv.mdb itself.
+void leaveStoresInTheLog(const QString& database, const char* customer) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database).constData(), &db), SQLITE_OK);
+    const QByteArray store = QStringLiteral(
+                                 "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                                 "INSERT INTO cidb (customer_number, last_name) "
+                                 "VALUES ('%1', 'LOGGED')")
+                                 .arg(customer)
+                                 .toUtf8();
+    ASSERT_EQ(sqlite3_exec(db, store.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    std::map<QString, QByteArray> files;
+    for (const QString& file : {database, database + "-wal", database + "-shm"}) {
+        files[file] = contents(file);
+    }
+    sqlite3_close(db);  // folds the log into olv.mdb and removes it, which a kill never does
+    for (const auto& [file, bytes] : files) {
+        writeBytes(file, bytes);
+    }
+    ASSERT_GT(files[database + "-wal"].size(), 32);
+}
+
 }  // namespace
 
 TEST(RestoreCommand, PutsTheBackupInPlaceOnlyWithForceWhenTheFolderHasOne) {
@@ -579,7 +611,203 @@ TEST(ReplacingCommand, LeavesNoOldJournalToBePlayedIntoTheNewFile) {
 
         const ToolRun run = runTool(replacement.arguments(shop));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(shop.database() +
+                                     "-wal was left without its olv.mdb; the stores it held are "
+                                     "discarded"))
+            << run.out.toStdString();
         EXPECT_FALSE(QFileInfo::exists(shop.database() + "-wal"));
         EXPECT_EQ(customers(shop.database()), expected);
     }
+}
+
+// Whatever refuses a restore refuses it before anything in the folder changes: the stores a
+// kill left in olv.mdb-wal are still there, for the program to play into olv.mdb.
+TEST(RestoreCommand, ARefusedRestoreLeavesTheFolderByteForByteAndTheStoresInItsLog) {
+    const struct {
+        const char* name;
+        QStringList (*arguments)(const ShopWithBackup& shop);
+        const char* reason;
+        QStringList before = {};                                // how the tool is run
+        void (*prepare)(const ShopWithBackup& shop) = nullptr;  // before the folder is read
+    } cases[] = {
+        {"the folder's own olv.mdb",
+         [](const ShopWithBackup& shop) {
+             return QStringList{"--restore", shop.database(), "--force", shop.shop()};
+         },
+         "is the folder's own olv.mdb, not a backup of it"},
+        {"its log",
+         [](const ShopWithBackup& shop) {
+             return QStringList{"--restore", shop.database() + "-wal", "--force", shop.shop()};
+         },
+         "is the folder's own olv.mdb-wal, not a backup of it"},
+        {"olv.mdb by another way",
+         [](const ShopWithBackup& shop) {
+             return QStringList{"--restore", shop.shop() + "/items/../olv.mdb", "--force",
+                                shop.shop()};
+         },
+         "is the folder's own olv.mdb"},
+        {"a link to olv.mdb",
+         [](const ShopWithBackup& shop) {
+             QFile::link(shop.database(), shop.top.filePath("link.mdb"));
+             return QStringList{"--restore", shop.top.filePath("link.mdb"), "--force", shop.shop()};
+         },
+         "is the folder's own olv.mdb"},
+        {"without --force",
+         [](const ShopWithBackup& shop) {
+             return QStringList{"--restore", shop.copy(), shop.shop()};
+         },
+         "already exists"},
+        {"a file-size limit part way through the copy",
+         [](const ShopWithBackup& shop) {
+             return QStringList{"--restore", shop.copy(), "--force", shop.shop()};
+         },
+         "the copy could not be written completely",
+         {"prlimit", "--fsize=8192", "--"}},
+        // Copied with cp from a shop whose olv had ended: SQLite reads it with a log.
+        {"a copy in write-ahead-log mode kept in the folder, without --force",
+         [](const ShopWithBackup& shop) {
+             return QStringList{"--restore", shop.shop() + "/olv-cp.mdb", shop.shop()};
+         },
+         "already exists",
+         {},
+         [](const ShopWithBackup& shop) {
+             QFile::copy(shop.copy(), shop.shop() + "/olv-cp.mdb");
+             Database::open(shop.shop() + "/olv-cp.mdb")->execute("PRAGMA journal_mode = WAL");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShopWithBackup shop;
+        leaveStoresInTheLog(shop.database(), "LOGGED01");
+        if (c.prepare) {
+            c.prepare(shop);
+        }
+        const std::map<QString, QByteArray> before = folderContents(shop.shop());
+
+        const ToolRun run = runTool(c.arguments(shop), QString(), c.before);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
+        EXPECT_EQ(folderContents(shop.shop()), before);
+        EXPECT_TRUE(customers(shop.database()).contains("LOGGED01"));
+    }
+}
+
+// Replacing olv.mdb replaces what its log held too; the tool says so.
+TEST(ReplacingCommand, SaysThatTheStoresALogStillHeldAreDiscardedWithTheOldFile) {
+    for (const auto& replacement : kReplacements) {
+        SCOPED_TRACE(replacement.name);
+        ShopWithBackup shop;
+        leaveStoresInTheLog(shop.database(), "LOGGED01");
+        QStringList files = shop.shopFiles();
+        files.removeOne("olv.mdb-wal");
+        files.removeOne("olv.mdb-shm");
+
+        const ToolRun run = runTool(replacement.arguments(shop));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(shop.database() +
+                                     "-wal held stores not yet in the olv.mdb it replaced; they "
+                                     "are discarded with it"))
+            << run.out.toStdString();
+        EXPECT_FALSE(customers(shop.database()).contains("LOGGED01"));
+        EXPECT_EQ(shop.shopFiles(), files);
+    }
+}
+
+namespace {
+
+// A group the clerk can be put in: one of the system's when the tests run as root, else
+// the user's own.
+QString clerksGroup() {
+    const struct group* found =
+        ActingAsClerk::isAnotherUser() ? ::getgrnam("users") : ::getgrgid(::getegid());
+    return found ? QString::fromLocal8Bit(found->gr_name) : QString();
+}
+
+gid_t groupId(const QString& name) {
+    const struct group* found = ::getgrnam(QFile::encodeName(name).constData());
+    return found ? found->gr_gid : static_cast<gid_t>(-1);
+}
+
+struct stat statusOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+}  // namespace
+
+// The first day: the administrator makes the shop's folder, or restores its file, for the
+// group of the shop's clerks; a clerk of that group then opens the file as the program does
+// and stores in it.
+TEST(MakeDbCommand, GroupOptionLetsTheGroupsClerksWriteTheFolderAndItsDatabase) {
+    const QString group = clerksGroup();
+    ASSERT_FALSE(group.isEmpty());
+    const gid_t gid = groupId(group);
+    for (const auto& replacement : kReplacements) {
+        SCOPED_TRACE(replacement.name);
+        ShopWithBackup shop;
+        ActingAsClerk::openToOthers(shop.shop());
+        const ToolRun run = runTool(replacement.arguments(shop) + QStringList{"--group", group});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains("writable by the group " + group)) << run.out.toStdString();
+
+        const struct stat folder = statusOf(shop.shop());
+        EXPECT_EQ(folder.st_gid, gid);
+        EXPECT_EQ(folder.st_mode & (S_IRWXG | S_ISGID), S_IRWXG | S_ISGID);
+        const struct stat database = statusOf(shop.database());
+        EXPECT_EQ(database.st_gid, gid);
+        EXPECT_EQ(database.st_mode & (S_IRGRP | S_IWGRP), S_IRGRP | S_IWGRP);
+        {
+            const ActingAsClerk clerk({gid});
+            const auto db = Database::open(shop.database(), Database::Access::Exclusive);
+            db->execute("INSERT INTO cidb (customer_number, last_name) VALUES ('CLERK01', 'C')");
+            // What the program makes beside the file is the group's too.
+            EXPECT_EQ(statusOf(shop.database() + "-wal").st_gid, gid);
+        }
+        EXPECT_TRUE(customers(shop.database()).contains("CLERK01"));
+    }
+}
+
+TEST(MakeDbCommand, AGroupThatIsNotThereOrNotTheUsersToGiveIsRefusedBeforeAnythingIsMade) {
+    const struct {
+        const char* name;
+        QString group;
+        QStringList before;  // how the tool is run
+        const char* reason;
+    } cases[] = {
+        {"no such group", "olv-no-such-group", {}, "there is no group named olv-no-such-group"},
+        {"a group the clerk is not in", ActingAsClerk::isAnotherUser() ? "users" : "root",
+         ActingAsClerk::command(), "only root and the members of the group"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir top;
+        ActingAsClerk::openToOthers(top.path());
+        const ToolRun run =
+            runTool({"--group", c.group, top.filePath("shop")}, QString(), c.before);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
+        EXPECT_TRUE(QDir(top.path()).isEmpty());
+    }
+}
+
+// The administrator restoring the clerks' file leaves it theirs to write.
+TEST(RestoreCommand, KeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
+    if (!ActingAsClerk::isAnotherUser()) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const struct passwd* clerk = ::getpwnam("nobody");
+    ASSERT_NE(clerk, nullptr);
+    const gid_t gid = groupId(clerksGroup());
+    ShopWithBackup shop;
+    ASSERT_EQ(::chown(QFile::encodeName(shop.database()).constData(), clerk->pw_uid, gid), 0);
+    ASSERT_TRUE(QFile::setPermissions(shop.database(), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ReadGroup | QFile::WriteGroup));
+
+    const ToolRun run = runTool({"--restore", shop.copy(), "--force", shop.shop()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const struct stat restored = statusOf(shop.database());
+    EXPECT_EQ(restored.st_uid, clerk->pw_uid);
+    EXPECT_EQ(restored.st_gid, gid);
+    EXPECT_EQ(restored.st_mode & 0777, 0660u);
 }
