@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/customers/CustomerClerk.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -357,6 +359,29 @@ TEST(CustomerFormBanner, ABannerFileThatCannotBeReadLeavesTheBuiltInOne) {
         CustomerInformation& form = program.customerForm();
         EXPECT_EQ(form.OLV_Picture->Picture(), kBuiltInBanner);
         EXPECT_TRUE(form.OLV_Picture->hasPicture());
+        EXPECT_TRUE(program.recorder.messages.empty());
+    }
+}
+
+// A named pipe as the banner would hold the start-up up for ever, and a picture of twenty
+// million pixels is no banner: the form comes up with the built-in one.
+TEST(CustomerFormBanner, ABannerThatIsNoRegularFileOrTooLargeLeavesTheBuiltInOne) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "5000 by 4000 pixels");
+        StartedProgram program;
+        const QString banner = program.folder.filePath("olv.bmp");
+        std::optional<NamedPipe> namedPipe;
+        if (pipe) {
+            namedPipe.emplace(banner);
+        } else {
+            QImage huge(5000, 4000, QImage::Format_Mono);
+            huge.fill(0);
+            ASSERT_TRUE(huge.save(banner, "PNG"));
+        }
+        program.customerForm().Unload();
+        CustomerInformation& form = program.customerForm();
+        EXPECT_FALSE(namedPipe && namedPipe->readerWaited());
+        EXPECT_EQ(form.OLV_Picture->Picture(), kBuiltInBanner);
         EXPECT_TRUE(program.recorder.messages.empty());
     }
 }
