@@ -12,7 +12,7 @@ using Wide = __int128;
 
 constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max();
 constexpr int kDecimals = 4;
-constexpr std::uint64_t kUnitsPerCent = 100;
+constexpr std::int64_t kUnitsPerCent = 100;
 
 // Reads a text left to right, one character at a time.
 struct Reader {
@@ -195,11 +195,19 @@ Currency Currency::operator+(Currency other) const {
 }
 
 Currency Currency::operator*(const Factor& factor) const {
+    return product(factor, 1);
+}
+
+Currency Currency::timesToTheCent(const Factor& factor) const {
+    return product(factor, kUnitsPerCent);
+}
+
+Currency Currency::product(const Factor& factor, std::int64_t unitsPerStep) const {
     const Wide magnitude = units_ < 0 ? -Wide(units_) : Wide(units_);
-    Wide product = 0;
+    Wide whole = 0;
     for (QChar c : factor.wholeDigits_) {
-        product = product * 10 + magnitude * digitValue(c);
-        if (product > kMaxUnits) {
+        whole = whole * 10 + magnitude * digitValue(c);
+        if (whole > kMaxUnits) {
             throwOutOfRange();  // the fraction can only add to it
         }
     }
@@ -210,7 +218,10 @@ Currency Currency::operator*(const Factor& factor) const {
     for (auto c = factor.fractionDigits_.crbegin(); c != factor.fractionDigits_.crend(); ++c) {
         twiceFractionPart = (twiceFractionPart + 2 * magnitude * digitValue(*c)) / 10;
     }
-    product += (twiceFractionPart + 1) / 2;
+    // floor(x / step + 1/2) for x = whole + fraction part; the floor of the fraction part's
+    // double loses nothing, as everything else in the sum is a whole number.
+    const Wide steps = (2 * whole + twiceFractionPart + unitsPerStep) / (2 * Wide(unitsPerStep));
+    const Wide product = steps * unitsPerStep;
     const bool negative = (units_ < 0) != factor.negative_;
     return Currency(checkedUnits(negative ? -product : product));
 }
@@ -220,7 +231,7 @@ QString AddMoney(const QString& first, const QString& second) {
 }
 
 QString MultiplyMoney(const QString& money, const QString& factor) {
-    return (Currency::fromText(money) * Factor::leadingNumber(factor)).text();
+    return Currency::fromText(money).timesToTheCent(Factor::leadingNumber(factor)).text();
 }
 
 }  // namespace Module1

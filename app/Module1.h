@@ -64,11 +64,17 @@ public:
     Currency operator+(Currency other) const;
     // Exact product, rounded to ten-thousandths half away from zero.
     Currency operator*(const Factor& factor) const;
+    // Exact product, rounded once to the cent half away from zero: a product is never
+    // rounded to ten-thousandths first, which could carry it over a half cent.
+    Currency timesToTheCent(const Factor& factor) const;
 
     auto operator<=>(const Currency&) const = default;
 
 private:
     explicit Currency(std::int64_t units) : units_(units) {}
+
+    // The exact product in steps of unitsPerStep ten-thousandths, rounded half away from zero.
+    Currency product(const Factor& factor, std::int64_t unitsPerStep) const;
 
     std::int64_t units_ = 0;
 };
@@ -76,7 +82,8 @@ private:
 // The sum of the currency values of both texts, as a money text.
 QString AddMoney(const QString& first, const QString& second);
 
-// The currency value of money times the leading number of factor, as a money text.
+// The currency value of money times the leading number of factor, as a money text; the
+// exact product is rounded once, to the cent.
 QString MultiplyMoney(const QString& money, const QString& factor);
 
 }  // namespace Module1

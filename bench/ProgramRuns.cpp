@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -22,10 +24,14 @@
 
 #include "app/OLV.h"
 #include "bench/Measure.h"
+#include "checkout/PlaceOrder.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
 #include "data/Database.h"
+#include "ordering/OrderItem.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
 #include "ui/FormRegistry.h"
 #include "ui/TextBox.h"
 
@@ -113,6 +119,78 @@ void awaitCheck(const OLV& olv) {
     ready(median(times));
 }
 
+// The demo's order that was never checked out, on the place order form, with the card
+// number and the date open.
+PlaceOrder& checkoutForm() {
+    CustomerInformation& customer = forms.get<CustomerInformation>();
+    customer.tf_customer_number->setText(QStringLiteral("LIXA01"));
+    customer.tf_first_name->setText(QStringLiteral("ANN"));
+    customer.tf_last_name->setText(QStringLiteral("LI"));
+    OrderItem& order = forms.get<OrderItem>();
+    customer.Unload();
+    order.tf_order_number->setText(QStringLiteral("LIXA01-01"));
+    order.CheckEnableOrderItem();
+    order.pb_place_order_Click();
+    settle();
+    PlaceOrder* form = forms.loaded<PlaceOrder>();
+    if (!form) {
+        std::fprintf(stderr, "the place order form is not shown\n");
+        std::_Exit(1);
+    }
+    form->cb_payment_type->setText(QStringLiteral("VISA"));
+    form->tf_expiration_date->setEnabled(true);
+    return *form;
+}
+
+// The box named (or the payment type's text), in the program started on the demo folder;
+// "bare" is a QLineEdit of its own, the yardstick.
+QLineEdit& pasteTarget(const QString& dir, const QString& name) {
+    startProgram(dir);
+    if (name == QLatin1String("bare")) {
+        auto* window = new QWidget;  // lives until the child exits
+        auto* box = new QLineEdit(window);
+        window->show();
+        return *box;
+    }
+    if (name == QLatin1String("cb_payment_type")) {
+        return *checkoutForm().cb_payment_type->lineEdit();
+    }
+    QWidget* form = forms.loaded<CustomerInformation>();
+    if (name == QLatin1String("tf_card_number") || name == QLatin1String("tf_expiration_date")) {
+        form = &checkoutForm();
+    }
+    auto* box = form->findChild<TextBox*>(name);
+    if (!box) {
+        std::fprintf(stderr, "no box %s\n", name.toUtf8().constData());
+        std::_Exit(1);
+    }
+    return *box;
+}
+
+// Ctrl+V into the box until it is painted again, the box emptied before each; the median.
+// The paste is as long as a box takes: three digits, then letters that every filtered box
+// takes out again, and none of it a date that would be checked.
+[[noreturn]] void pasteInto(const QString& dir, const QString& box, int runs) {
+    QLineEdit& target = pasteTarget(dir, box);
+    QGuiApplication::clipboard()->setText(QStringLiteral("123") +
+                                          QString(target.maxLength() - 3, QLatin1Char('x')));
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (auto* textBox = qobject_cast<TextBox*>(&target)) {
+            textBox->setText(QString());
+        } else {
+            target.clear();
+        }
+        settle();
+        times.push_back(seconds([&] {
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(&target, &paste);
+            settle();
+        }));
+    }
+    ready(median(times));
+}
+
 }  // namespace
 
 int runChild(int argc, char** argv, const QStringList& args) {
@@ -135,6 +213,9 @@ int runChild(int argc, char** argv, const QStringList& args) {
     }
     if (what == QLatin1String("search")) {
         customerSearch(args.value(1), args.value(2), args.value(3).toInt());
+    }
+    if (what == QLatin1String("paste")) {
+        pasteInto(args.value(1), args.value(2), args.value(3).toInt());
     }
     std::fprintf(stderr, "unknown child %s\n", what.toUtf8().constData());
     return 2;

@@ -1,7 +1,7 @@
 // The program on a shop's real file, side by side with a bare Qt program and the
 // stock sqlite3 tool: start-up, the customer search, peak memory, find walks.
 //
-//   bench_olv [--rounds N] [--walks FEW,MANY] [--only program|walks] [--keep DIR]
+//   bench_olv [--rounds N] [--walks FEW,MANY] [--only program|walks|pastes] [--keep DIR]
 //
 // It makes its files in a temporary folder (the same rows on every run), prints
 // each figure beside its yardstick with the ratio, and removes the folder. With
@@ -48,7 +48,8 @@ Options parse(const QStringList& args) {
     }
     if (o.rounds < 1 || o.fewLines < 1 || o.manyLines < o.fewLines) {
         throw std::runtime_error(
-            "usage: bench_olv [--rounds N] [--walks FEW,MANY] [--only program|walks] [--keep DIR]");
+            "usage: bench_olv [--rounds N] [--walks FEW,MANY] [--only program|walks|pastes] "
+            "[--keep DIR]");
     }
     return o;
 }
@@ -154,6 +155,29 @@ void benchProgram(const QString& demo, const QString& shop, const QString& big, 
                 million.reportedSeconds, million.peakMiB);
 }
 
+// A paste as long as a text box takes, into each filtered box and a plain one of the
+// program, beside the same paste into a bare QLineEdit; each box in a fresh program.
+void benchPastes(const QString& demo, int rounds) {
+    const ChildRun bare = startChild({"paste", demo, "bare", QString::number(rounds)}, 60);
+    printHeading(QStringLiteral("A paste of 32,767 characters, Ctrl+V to the box painted "
+                                "(s, median of %1)")
+                     .arg(rounds),
+                 QStringLiteral("QLineEdit"), QStringLiteral("olv"));
+    const struct {
+        const char* box;
+        const char* what;
+    } boxes[] = {{"tf_first_name", "a plain box (first name)"},
+                 {"tf_phone_number", "the phone number"},
+                 {"tf_zip_code", "the zip code"},
+                 {"tf_card_number", "the card number"},
+                 {"tf_expiration_date", "the expiry date"},
+                 {"cb_payment_type", "the payment type's combo box"}};
+    for (const auto& b : boxes) {
+        const ChildRun run = startChild({"paste", demo, b.box, QString::number(rounds)}, 60);
+        printRatio(QLatin1String(b.what), bare.reportedSeconds, run.reportedSeconds);
+    }
+}
+
 void build(const QString& what, const QString& folder, const std::function<void()>& make) {
     if (QFileInfo::exists(folder + QStringLiteral("/olv.mdb"))) {
         std::printf("taking %s from %s\n", what.toUtf8().constData(), folder.toUtf8().constData());
@@ -194,6 +218,9 @@ int main(int argc, char** argv) {
         });
         if (options.only.isEmpty() || options.only == QLatin1String("program")) {
             benchProgram(demo, shop, big, options.rounds);
+        }
+        if (options.only.isEmpty() || options.only == QLatin1String("pastes")) {
+            benchPastes(demo, options.rounds);
         }
         if (options.only.isEmpty() || options.only == QLatin1String("walks")) {
             benchFindWalks(big + "/olv.mdb", options.fewLines, options.manyLines, options.rounds);

@@ -37,6 +37,13 @@ constexpr std::uint32_t kRed = 0x000000FF;
 constexpr int kItemNameColumn = 2;
 constexpr int kExpiryWindowPast = 50;  // years before today that two year digits can mean
 
+// Digits grouped 4-4-4-4, or 4-6-5 for AMEX, as they are typed; a dash the clerk types at
+// a group's end stays. The rules count characters, not digits.
+const DigitGroups kCardDigits{QLatin1Char('-'), {5, 10, 15}, 20};
+const DigitGroups kAmexDigits{QLatin1Char('-'), {5, 12}, 18};
+// MM/YY as it is typed: "1/" becomes "01/", "123" becomes "12/3".
+const DigitGroups kExpiryDigits{QLatin1Char('/'), {3}, 6, true};
+
 const QString kOrderNumber = QStringLiteral("order_number");
 const QString kAmex = QStringLiteral("AMEX");
 const QString kTaxRate = QStringLiteral("0.045");
@@ -92,6 +99,7 @@ design::FormDesign PlaceOrder::design() {
     using Self = PlaceOrder;
     const BackColor lightGrey{kLightGrey};
     const Font header{"Times New Roman", 9.75, true};
+    const Setup cardPastes = pastesTyped([this]() -> const DigitGroups& { return cardDigits(); });
     // The header shows which order is checked out: the clerk cannot retype it, and Tab
     // and the first focus go to the payment.
     const Setup readOnly{[](QObject& object) {
@@ -115,9 +123,9 @@ design::FormDesign PlaceOrder::design() {
             control(st_payment_type, "st_payment_type",                  "Payment Type:",   150,  900, 1140,  240, {RightAligned}),
             control(cb_payment_type, "cb_payment_type",                  "",               1425,  825, 2115,  315, {on::Change(&Self::cb_payment_type_Change), on::Click(&Self::cb_payment_type_Click), on::KeyPress(&Self::cb_payment_type_KeyPress), on::LostFocus(&Self::cb_payment_type_LostFocus)}),
             control(st_card_number, "st_card_number",                    "Card Number:",    225, 1200, 1065,  240, {RightAligned}),
-            control(tf_card_number, "tf_card_number",                    "",               1425, 1125, 2115,  285, {Disabled, on::Change(&Self::tf_card_number_Change), on::KeyPress(&Self::tf_card_number_KeyPress), on::LostFocus(&Self::tf_card_number_LostFocus)}),
+            control(tf_card_number, "tf_card_number",                    "",               1425, 1125, 2115,  285, {Disabled, on::Change(&Self::tf_card_number_Change), on::KeyPress(&Self::tf_card_number_KeyPress), on::LostFocus(&Self::tf_card_number_LostFocus), cardPastes}),
             control(st_expiration_date, "st_expiration_date",            "Expiration Date:",  75, 1500, 1215,  240, {RightAligned}),
-            control(tf_expiration_date, "tf_expiration_date",            "",               1425, 1425, 1440,  285, {Disabled, on::Change(&Self::tf_expiration_date_Change), on::GotFocus(&Self::tf_expiration_date_GotFocus)}),
+            control(tf_expiration_date, "tf_expiration_date",            "",               1425, 1425, 1440,  285, {Disabled, on::Change(&Self::tf_expiration_date_Change), on::GotFocus(&Self::tf_expiration_date_GotFocus), pastesTyped(kExpiryDigits)}),
             control(st_confirmation, "st_confirmation",                  "Confirmation:",   225, 1875, 1065,  240, {RightAligned}),
             control(tf_confirmation, "tf_confirmation",                  "",               1425, 1800, 2115,  285, {Disabled}),
             control(st_product_total, "st_product_total",                "Product Total:", 4050,  900, 1140,  240, {RightAligned}),
@@ -279,24 +287,12 @@ bool PlaceOrder::isAmex() const {
     return cb_payment_type->Text() == kAmex;
 }
 
-// Digits grouped 4-4-4-4, or 4-6-5 for AMEX, as they are typed. Every assignment runs
-// this handler again before it returns; only the last character and the length count.
+const DigitGroups& PlaceOrder::cardDigits() const {
+    return isAmex() ? kAmexDigits : kCardDigits;
+}
+
 void PlaceOrder::tf_card_number_Change() {
-    TextBox& box = *tf_card_number;
-    refuseAllButDigits(box, QLatin1Char('-'));
-    const qsizetype length = box.Text().size();
-    const bool endsWithDash = box.Text().endsWith(QLatin1Char('-'));
-    if (isAmex()) {
-        if ((length == 5 || length == 12) && !endsWithDash) {
-            separateLastCharacter(box, QLatin1Char('-'));
-        } else if (length == 18) {
-            refuseLastCharacter(box);
-        }
-    } else if ((length == 5 || length == 10 || length == 15) && !endsWithDash) {
-        separateLastCharacter(box, QLatin1Char('-'));
-    } else if (length == 20) {
-        refuseLastCharacter(box);
-    }
+    filterTyping(*tf_card_number, cardDigits());
 }
 
 void PlaceOrder::enableExpirationDateWhenComplete() {
@@ -321,20 +317,8 @@ void PlaceOrder::tf_expiration_date_GotFocus() {
     tf_expiration_date->setSelLength(static_cast<int>(tf_expiration_date->Text().size()));
 }
 
-// MM/YY as it is typed: "1/" becomes "01/", "123" becomes "12/3".
 void PlaceOrder::tf_expiration_date_Change() {
-    TextBox& box = *tf_expiration_date;
-    refuseAllButDigits(box, QLatin1Char('/'));
-    const QString text = box.Text();
-    const bool endsWithSlash = text.endsWith(QLatin1Char('/'));
-    if (text.size() == 3 && !endsWithSlash) {
-        separateLastCharacter(box, QLatin1Char('/'));
-    } else if (text.size() == 2 && endsWithSlash) {
-        box.setText(QLatin1Char('0') + text);
-        box.setSelStart(static_cast<int>(box.Text().size()));
-    } else if (text.size() == 6) {
-        refuseLastCharacter(box);
-    }
+    filterTyping(*tf_expiration_date, kExpiryDigits);
     CheckEnableCreditCheck();
 }
 

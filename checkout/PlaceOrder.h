@@ -9,6 +9,7 @@
 #include "ui/Form.h"
 
 class Button;
+struct DigitGroups;
 class ComboBox;
 class Grid;
 class Label;
@@ -91,5 +92,6 @@ private:
     QString totalsNotStored() const;
     void recognisePaymentType();
     bool isAmex() const;
+    const DigitGroups& cardDigits() const;
     void enableExpirationDateWhenComplete();
 };

@@ -35,6 +35,12 @@ const QString kCustomerNumber = QStringLiteral("customer_number");
 const QString kUpdateFailure = QStringLiteral("Update Failure");
 const QString kLineBreak = QStringLiteral("\r\n");
 
+// Digits come out as 555-123-4567: a dash goes in at the 4th and 8th characters unless the
+// clerk typed it there, and a 13th character is taken out again.
+const DigitGroups kPhoneDigits{QLatin1Char('-'), {4, 8}, 13};
+// At most five digits; "-" is not taken.
+const DigitGroups kZipDigits{QChar(), {}, 6};
+
 // The most customers one prefix holds: four digits fill the number box.
 constexpr std::int64_t kLastSequence = 9999;
 
@@ -86,9 +92,9 @@ design::FormDesign CustomerInformation::design() {
             control(st_state, "st_state",                             "State:",                600, 2475,  570,  270, {RightAligned, lightGrey}, frame),
             control(tf_state, "tf_state",                             "",                     1275, 2400,  795,  285, {on::Change(&Self::field_Change)}, frame),
             control(st_zip_code, "st_zip_code",                       "Zip:",                  675, 2775,  495,  270, {RightAligned, lightGrey}, frame),
-            control(tf_zip_code, "tf_zip_code",                       "",                     1275, 2700, 1305,  285, {on::Change(&Self::tf_zip_code_Change)}, frame),
+            control(tf_zip_code, "tf_zip_code",                       "",                     1275, 2700, 1305,  285, {on::Change(&Self::tf_zip_code_Change), pastesTyped(kZipDigits)}, frame),
             control(st_phone_number, "st_phone_number",               "Phone:",                525, 3150,  690,  255, {RightAligned, lightGrey}, frame),
-            control(tf_phone_number, "tf_phone_number",               "",                     1275, 3075, 1815,  285, {on::Change(&Self::tf_phone_number_Change)}, frame),
+            control(tf_phone_number, "tf_phone_number",               "",                     1275, 3075, 1815,  285, {on::Change(&Self::tf_phone_number_Change), pastesTyped(kPhoneDigits)}, frame),
             control(pb_search, "pb_search",                           "&Search",              4275, 1050, 1140,  315, {lightGrey, Default, on::Click(&Self::pb_search_Click)}),
             control(pb_clear, "pb_clear",                             "C&lear",               4275, 1425, 1140,  315, {lightGrey, Disabled, on::Click(&Self::pb_clear_Click)}),
             control(pb_update, "pb_update",                           AddCaption,             4275, 1800, 1140,  315, {lightGrey, Disabled, on::Click(&Self::pb_update_Click)}),
@@ -154,30 +160,14 @@ void CustomerInformation::field_Change() {
     CheckEnableAddUpdate();
 }
 
-// Digits come out as 555-123-4567. Each assignment below runs this handler
-// again, completely, before the next step; only the last character and the
-// lengths 4, 8 and 13 are looked at.
 void CustomerInformation::tf_phone_number_Change() {
     field_Change();
-    TextBox& box = *tf_phone_number;
-    refuseAllButDigits(box, QLatin1Char('-'));
-    const QString text = box.Text();
-    const bool endsWithDash = text.endsWith(QLatin1Char('-'));
-    if ((text.size() == 4 || text.size() == 8) && !endsWithDash) {
-        separateLastCharacter(box, QLatin1Char('-'));
-    } else if (text.size() == 13) {
-        refuseLastCharacter(box);
-    }
+    filterTyping(*tf_phone_number, kPhoneDigits);
 }
 
-// At most five digits.
 void CustomerInformation::tf_zip_code_Change() {
     field_Change();
-    TextBox& box = *tf_zip_code;
-    refuseAllButDigits(box);
-    if (box.Text().size() == 6) {
-        refuseLastCharacter(box);
-    }
+    filterTyping(*tf_zip_code, kZipDigits);
 }
 
 void CustomerInformation::pb_search_Click() {

@@ -701,9 +701,9 @@ bool Recordset::Impl::rowMeets(ConditionMatches& m, std::int64_t key) {
 // condition; when they are few, the walk needs no more SQL.
 void Recordset::Impl::askCandidates(ConditionMatches& m) {
     m.candidatesAsked = true;
-    Statement all(handle(), QStringLiteral("SELECT rowid FROM %1 WHERE (%2) LIMIT %3")
-                                .arg(quotedTable(), m.condition)
-                                .arg(kFewCandidates + 1));
+    Statement all(handle(),
+                  QStringLiteral("SELECT rowid FROM %1 WHERE (%2) LIMIT %3")
+                      .arg(quotedTable(), m.condition, QString::number(kFewCandidates + 1)));
     std::unordered_set<std::int64_t> found;
     while (all.step()) {
         found.insert(all.columnInteger(0));
@@ -804,8 +804,7 @@ Value Recordset::Impl::fitted(const Field& field, const Value& value) const {
     if (length > field.width) {
         throw DbError(QStringLiteral("\"%1\" is too long for the field %2, which holds %3 "
                                      "characters")
-                          .arg(text, field.name)
-                          .arg(field.width),
+                          .arg(text, field.name, QString::number(field.width)),
                       SQLITE_TOOBIG);
     }
     return Value(text + QString(field.width - length, QLatin1Char(' ')));
@@ -863,16 +862,15 @@ void Recordset::Impl::updateRow(std::int64_t key) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (changed[i]) {
             sets << QStringLiteral("%1 = ?%2")
-                        .arg(quoteIdentifier(fields[i].name))
-                        .arg(sets.size() + 1);
+                        .arg(quoteIdentifier(fields[i].name), QString::number(sets.size() + 1));
         }
     }
     if (sets.isEmpty()) {
         return;
     }
-    Statement& update = cachedStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                            .arg(quotedTable(), sets.join(QLatin1String(", ")))
-                                            .arg(sets.size() + 1));
+    Statement& update = cachedStatement(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+            .arg(quotedTable(), sets.join(QLatin1String(", ")), QString::number(sets.size() + 1)));
     int slot = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (changed[i]) {

@@ -226,7 +226,8 @@ INSERT INTO cidb (customer_number, first_name, last_name, city) VALUES
   ('EMPT01', '', '', ''),
   ('STAR01', 'A*B?[C]#1', '100% _x_', '--'),
   ('EMOJ01', '😀 SMILE', 'İSTANBUL', 'STRAẞE'),
-  ('NULL01', NULL, 'A' || char(0) || 'B', 'x''y''');
+  ('NULL01', NULL, 'A' || char(0) || 'B', 'x''y'''),
+  ('%1XJ01', '%3 OFF', '%2%1', '%');
 )sql"));
         Statement read(fx->db->handle(),
                        QStringLiteral("SELECT customer_number, first_name, last_name, city "

@@ -16,8 +16,9 @@ public:
     // The path the picture came from ("" when there is none).
     QString Picture() const { return path_; }
     // Loads the picture file at path ("" clears the box). Throws
-    // std::runtime_error naming the file when it cannot be read as a picture;
-    // the box then keeps the picture it had.
+    // std::runtime_error naming the file when it cannot be read as a picture,
+    // is no regular file, or is too large a file or picture; the box then keeps
+    // the picture it had.
     void setPicture(const QString& path);
     bool hasPicture() const;
 

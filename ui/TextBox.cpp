@@ -34,6 +34,24 @@ private:
     const TextBox& box_;
 };
 
+qsizetype commonPrefix(QStringView a, QStringView b) {
+    const qsizetype most = std::min(a.size(), b.size());
+    qsizetype n = 0;
+    while (n < most && a[n] == b[n]) {
+        ++n;
+    }
+    return n;
+}
+
+qsizetype commonSuffix(QStringView a, QStringView b) {
+    const qsizetype most = std::min(a.size(), b.size());
+    qsizetype n = 0;
+    while (n < most && a[a.size() - 1 - n] == b[b.size() - 1 - n]) {
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 TextBox::TextBox(QWidget* parent)
@@ -95,4 +113,28 @@ bool TextBox::applyDesign(const design::Property& property) {
         return true;
     }
     return false;
+}
+
+void TextBox::editedByClerk(const QString& before) {
+    if (!pasteTyping_) {
+        return;
+    }
+    const QString after = text();
+    // The edit put keys in at one place and left the text after the caret as it was;
+    // where the caret does not say so (a drop elsewhere), the texts themselves do.
+    qsizetype tail = after.size() - cursorPosition();
+    if (tail > before.size() || !QStringView(before).endsWith(QStringView(after).last(tail))) {
+        tail = commonSuffix(before, after);
+    }
+    const qsizetype head = commonPrefix(QStringView(before).first(before.size() - tail),
+                                        QStringView(after).first(after.size() - tail));
+    const QStringView keys = QStringView(after).sliced(head, after.size() - tail - head);
+    if (characterCount(keys) < 2) {
+        return;  // one key, as typed
+    }
+    QString beforeCaret = before.left(head);
+    QString afterCaret = before.right(tail);
+    pasteTyping_(beforeCaret, afterCaret, keys);
+    changeWithoutEvent([&] { QLineEdit::setText(beforeCaret + afterCaret); });
+    setCursorPosition(static_cast<int>(beforeCaret.size()));
 }

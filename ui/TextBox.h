@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QLineEdit>
 
 #include "ui/ControlWidget.h"
@@ -27,6 +29,14 @@ public:
     // MaxLength, or to the longer text assigned before them; an assignment has no limit.
     qsizetype charactersAllowed() const;
 
+    // Types keys one by one between the text before the caret and the text after it, as
+    // the box's Change handler would take them; both are left as typing leaves them.
+    using PasteTyping =
+        std::function<void(QString& beforeCaret, QString& afterCaret, QStringView keys)>;
+    // With it, whatever the clerk puts in at once (a paste, a drop, an input method's
+    // word) is typed key by key, and Change runs once, for the text typing gave.
+    void setPasteTyping(PasteTyping typing) { pasteTyping_ = std::move(typing); }
+
     bool applyDesign(const design::Property& property) override;
 
 private:
@@ -34,5 +44,8 @@ private:
     void writeWidgetText(const QString& text) override;
     void assigned() override { setCursorPosition(0); }
 
+    void editedByClerk(const QString& before) override;
+
     bool assigning_ = false;
+    PasteTyping pasteTyping_;
 };

@@ -26,8 +26,12 @@ void TextControl::widgetTextChanged() {
     if (changing_ || widgetText() == last_) {
         return;
     }
+    const QString before = last_;
+    editedByClerk(before);
     last_ = widgetText();
-    fire(Event::Change);
+    if (last_ != before) {
+        fire(Event::Change);
+    }
 }
 
 void TextControl::changeWithoutEvent(const std::function<void()>& change) {

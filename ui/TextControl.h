@@ -41,6 +41,9 @@ private:
     virtual void writeWidgetText(const QString& text) = 0;
     // Runs after an assignment has put its text in, before Change.
     virtual void assigned() {}
+    // Runs after the clerk has changed the text from before, before Change; the control
+    // may put another text in its place, without an event.
+    virtual void editedByClerk(const QString& before) { Q_UNUSED(before); }
 
     bool changing_ = false;
     QString last_;

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -49,6 +51,15 @@ void Clerk::retype(QWidget* box, const QString& keys) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Backspace);
     typeKeys(box, keys);
+}
+
+void Clerk::paste(QWidget* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->end(false);
+    }
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(box, QKeySequence::Paste);
 }
 
 void Clerk::click(QAbstractButton* button) {

@@ -22,6 +22,8 @@ public:
     void type(QWidget* box, const QString& keys);
     // Clicks into the box and types over all it holds.
     void retype(QWidget* box, const QString& keys);
+    // Clicks into the box and pastes the text through the clipboard after what it holds.
+    void paste(QWidget* box, const QString& text);
     void click(QAbstractButton* button);
     void pressKey(QWidget* widget, Qt::Key key);
     // Clicks a data row of the grid (counted from 1).

@@ -29,11 +29,8 @@ void CheckoutClerk::storeOrder(const QString& orderNumber, const std::vector<Sto
             QStringLiteral(
                 " VALUES (%1, %2, 'ANN', 'LI', '7 HARBOR ROAD', '', 'PORTLAND', 'ME', '04101', "
                 "%3, %4, 'A1', %5, %6, 'stored', -1, -1, -1, -1, -1, -1, -1, -1, -1, NULL)")
-                .arg(quoteText(orderNumber), quoteText(customer))
-                .arg(line.itemNumber)
-                .arg(quoteText(line.description))
-                .arg(line.quantity)
-                .arg(line.unitPrice));
+                .arg(quoteText(orderNumber), quoteText(customer), QString::number(line.itemNumber),
+                     quoteText(line.description), QString::number(line.quantity), line.unitPrice));
     }
 }
 

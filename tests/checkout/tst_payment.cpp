@@ -145,6 +145,78 @@ INSTANTIATE_TEST_SUITE_P(Keys, CardNumber, ::testing::Values(
     CardCase{"a dash off the boundary", "VISA",     "41-11",             "41-1-1",              0}), caseName<CardCase>);
 // clang-format on
 
+// A paste into the card number or the date, after the payment type and the card number
+// typed before it; the date is pasted once the card number is left.
+struct PasteCase {
+    const char* name;
+    const char* type;
+    const char* card;
+    const char* date;
+    const char* shownCard;
+    const char* shownDate;  // nullptr: the date stays closed
+    int beeps;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PastedPayment : public Payment, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PastedPayment, IsTakenAsTypedKeyByKeyCountingTheCardsDigits) {
+    const PasteCase& c = GetParam();
+    clerk.typeInto(form->cb_payment_type, c.type);
+    clerk.paste(form->tf_card_number, c.card);
+    EXPECT_EQ(form->tf_card_number->Text(), c.shownCard);
+    EXPECT_EQ(form->tf_card_number->SelStart(), form->tf_card_number->Text().size());
+    clerk.pressKey(form->tf_card_number, Qt::Key_Tab);
+    ASSERT_EQ(form->tf_expiration_date->isEnabled(), c.shownDate != nullptr);
+    if (c.shownDate) {
+        clerk.paste(form->tf_expiration_date, c.date);
+        EXPECT_EQ(form->tf_expiration_date->Text(), c.shownDate);
+        EXPECT_EQ(form->pb_credit_check->isEnabled(), QString(c.shownDate).size() == 5);
+    }
+    EXPECT_EQ(beeps(), c.beeps);
+    EXPECT_TRUE(messages().empty());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Pastes, PastedPayment, ::testing::Values(
+    PasteCase{"visa digits",             "VISA", "4111111111111111",         "1230",   "4111-1111-1111-1111", "12/30", 0},
+    PasteCase{"visa as printed",         "VISA", "4111 1111 1111 1111",      "12/30",  "4111-1111-1111-1111", "12/30", 1},
+    PasteCase{"visa with dashes",        "VISA", "4111-1111-1111-1111",      "1/30",   "4111-1111-1111-1111", "01/30", 0},
+    PasteCase{"dashes off the groups",   "VISA", "41-11-11-11-11-11-11-11",  "12/3",   "4111-1111-1111-1111", "12/3",  0},
+    PasteCase{"visa too long",           "VISA", "41111111111111112222",     "12/301", "4111-1111-1111-1111", "12/30", 2},
+    PasteCase{"visa fifteen digits",     "VISA", "4111-1111-111-1111",       "",       "4111-1111-1111-111",  nullptr, 0},
+    PasteCase{"amex digits",             "AMEX", "378282246310005",          "12-30",  "3782-822463-10005",   "12/30", 1},
+    PasteCase{"amex grouped as visa",    "AMEX", "3782-8224-6310-005",       "1230",   "3782-822463-10005",   "12/30", 0},
+    PasteCase{"letters",                 "VISA", "card",                     "",       "",                    nullptr, 1}),
+    caseName<PasteCase>);
+// clang-format on
+
+// A paste is one change of the text: a bad date is said once, not once a key.
+TEST_F(Payment, APastedBadDateIsSaidOnce) {
+    clerk.typePayment(*form, "VISA", "4111111111111111", "");
+    clerk.paste(form->tf_expiration_date, "1330");
+    EXPECT_EQ(form->tf_expiration_date->Text(), "13/30");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "You have entered an invalid date");
+    EXPECT_FALSE(form->pb_credit_check->isEnabled());
+}
+
+// Today's text fields take 32,767 characters: a paste that long is no chain of handlers.
+TEST_F(Payment, ALongPasteOfLettersIsLeftOutAtOnce) {
+    const QString letters(30000, QLatin1Char('x'));
+    clerk.typeInto(form->cb_payment_type, "VISA");
+    clerk.paste(form->tf_card_number, letters + "4111111111111111");
+    EXPECT_EQ(form->tf_card_number->Text(), "4111-1111-1111-1111");
+    clerk.pressKey(form->tf_card_number, Qt::Key_Tab);
+    clerk.paste(form->tf_expiration_date, letters + "1230");
+    EXPECT_EQ(form->tf_expiration_date->Text(), "12/30");
+    EXPECT_EQ(beeps(), 2);
+    EXPECT_TRUE(form->pb_credit_check->isEnabled());
+}
+
 TEST_F(Payment, TheDateOpensWithTheKeyAfterTheLastDigit) {
     clerk.typeInto(form->cb_payment_type, "VISA");
     clerk.type(form->tf_card_number, "4111111111111111");

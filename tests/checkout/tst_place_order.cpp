@@ -43,6 +43,8 @@ const TotalsCase kTotals[] = {
     {"a cent below ninety",    {{1001, "LAMP", 1, "89.99"}},                           "$ 89.99",    "$ 4.05",  "$ 4.50",  "$ 98.54"},
     {"ninety",                 {{1001, "LAMP", 1, "89.99"}, {1002, "CLIP", 1, "0.01"}}, "$ 90.00",   "$ 4.05",  "$ 4.50",  "$ 98.55"},
     {"a cent above ninety",    {{1001, "LAMP", 1, "90.01"}},                           "$ 90.01",    "$ 4.05",  "$ 4.50",  "$ 98.56"},
+    // 4.5 % of it is 7.38495: below the half cent.
+    {"tax below a half cent",  {{1001, "LAMP", 1, "164.11"}},                          "$ 164.11",   "$ 7.38",  "$ 8.21",  "$ 179.70"},
 };
 // clang-format on
 

@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/customers/CustomerClerk.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -77,12 +79,71 @@ INSTANTIATE_TEST_SUITE_P(Keys, InputFilter, ::testing::Values(
     TypingCase{"tf_zip_code",     "12-3",        "123",          1}));
 // clang-format on
 
-TEST_F(CustomerForm, PastedDigitsStayUnformatted) {
-    QApplication::clipboard()->setText("5551234567");
-    QTest::mouseClick(form.tf_phone_number, Qt::LeftButton);
-    QTest::keySequence(form.tf_phone_number, QKeySequence::Paste);
-    EXPECT_EQ(form.tf_phone_number->Text(), "5551234567");
-    EXPECT_EQ(program.recorder.beeps, 0);
+// A paste into a filtered field, after what the clerk typed, and what the field shows then.
+struct PasteCase {
+    const char* name;
+    const char* field;
+    const char* typed;
+    const char* pasted;
+    const char* shown;
+    int beeps;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PastedFilter : public ::testing::TestWithParam<PasteCase> {
+protected:
+    CustomerClerk clerk{WorkFolder::Inventory};
+};
+
+TEST_P(PastedFilter, TakesThePasteAsTypedKeyByKeyWithOneBeepForWhatItLeavesOut) {
+    const PasteCase& c = GetParam();
+    TextBox& field = clerk.form.controlNamed<TextBox>(c.field);
+    clerk.type(&field, c.typed);
+    clerk.paste(&field, c.pasted);
+    EXPECT_EQ(field.Text(), c.shown);
+    EXPECT_EQ(clerk.program.recorder.beeps, c.beeps);
+    EXPECT_EQ(field.SelStart(), field.Text().size());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Pastes, PastedFilter, ::testing::Values(
+    PasteCase{"phone digits",             "tf_phone_number", "",      "5551234567",         "555-123-4567", 0},
+    PasteCase{"phone with dashes",        "tf_phone_number", "",      "555-123-4567",       "555-123-4567", 0},
+    PasteCase{"phone dashes elsewhere",   "tf_phone_number", "555",   "-12-34567",          "555-123-4567", 0},
+    PasteCase{"phone as printed",         "tf_phone_number", "",      "(555) 123 4567",     "555-123-4567", 1},
+    PasteCase{"phone too long",           "tf_phone_number", "",      "55512345678901",     "555-123-4567", 1},
+    PasteCase{"phone after typed digits", "tf_phone_number", "555-1", "234567",             "555-123-4567", 0},
+    PasteCase{"phone letters",            "tf_phone_number", "",      "ab",                 "",             1},
+    PasteCase{"zip digits",               "tf_zip_code",     "",      "97001",              "97001",        0},
+    PasteCase{"zip plus four",            "tf_zip_code",     "",      "97001-1234",         "97001",        1},
+    PasteCase{"zip with blanks",          "tf_zip_code",     "",      " 97001 ",            "97001",        1},
+    PasteCase{"zip after typed digits",   "tf_zip_code",     "97",    "0012",               "97001",        1}),
+    CaseName());
+// clang-format on
+
+// Today's text fields take 32,767 characters: a paste that long is no chain of handlers.
+TEST(PastedFilter, ALongPasteOfLettersIsLeftOutAtOnce) {
+    const struct {
+        const char* field;
+        const char* digits;
+        const char* shown;
+    } cases[] = {{"tf_phone_number", "5551234567", "555-123-4567"},
+                 {"tf_zip_code", "97001", "97001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        CustomerClerk clerk(WorkFolder::Inventory);
+        TextBox& field = clerk.form.controlNamed<TextBox>(c.field);
+        clerk.paste(&field, QString(30000, QLatin1Char('x')) + QLatin1String(c.digits));
+        EXPECT_EQ(field.Text(), c.shown);
+        EXPECT_EQ(clerk.program.recorder.beeps, 1);
+        // A text that long from a record is taken out as a whole too.
+        field.setText(QString(30000, QLatin1Char('x')));
+        EXPECT_EQ(field.Text(), "");
+        EXPECT_EQ(clerk.program.recorder.beeps, 2);
+    }
 }
 
 // What the enable rules show for a filling of the fields.
@@ -299,6 +360,29 @@ TEST(CustomerFormBanner, ABannerFileThatCannotBeReadLeavesTheBuiltInOne) {
         CustomerInformation& form = program.customerForm();
         EXPECT_EQ(form.OLV_Picture->Picture(), kBuiltInBanner);
         EXPECT_TRUE(form.OLV_Picture->hasPicture());
+        EXPECT_TRUE(program.recorder.messages.empty());
+    }
+}
+
+// A named pipe as the banner would hold the start-up up for ever, and a picture of twenty
+// million pixels is no banner: the form comes up with the built-in one.
+TEST(CustomerFormBanner, ABannerThatIsNoRegularFileOrTooLargeLeavesTheBuiltInOne) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "5000 by 4000 pixels");
+        StartedProgram program;
+        const QString banner = program.folder.filePath("olv.bmp");
+        std::optional<NamedPipe> namedPipe;
+        if (pipe) {
+            namedPipe.emplace(banner);
+        } else {
+            QImage huge(5000, 4000, QImage::Format_Mono);
+            huge.fill(0);
+            ASSERT_TRUE(huge.save(banner, "PNG"));
+        }
+        program.customerForm().Unload();
+        CustomerInformation& form = program.customerForm();
+        EXPECT_FALSE(namedPipe && namedPipe->readerWaited());
+        EXPECT_EQ(form.OLV_Picture->Picture(), kBuiltInBanner);
         EXPECT_TRUE(program.recorder.messages.empty());
     }
 }

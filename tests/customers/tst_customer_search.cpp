@@ -233,6 +233,25 @@ TEST_F(CustomerSearchChoice, SelectWithoutAClickTakesTheFirstRow) {
     EXPECT_EQ(form.tf_first_name->Text(), "JANE");
 }
 
+// A number holding "%" and a digit is taken as it stands, never as a place for another text.
+TEST_F(CustomerSearchChoice, SelectTakesANumberWithAPercentAndADigitAsItStands) {
+    const QStringList numbers = {"%1XJ01", "%3XJ01", "%%2J01", "9%9J01"};
+    storeCustomers(numbers, "PERCY", "CENT");
+    for (const QString& number : numbers) {
+        SCOPED_TRACE(number.toStdString());
+        CustomerSearch* search = clerk.search(number, "", "");
+        ASSERT_NE(search, nullptr);
+        ASSERT_EQ(gridColumn(*search->search_grid, 1), QStringList{number});
+        clerk.click(search->pb_select);
+        EXPECT_EQ(form.tf_customer_number->Text(), number);
+        EXPECT_EQ(form.tf_last_name->Text(), "CENT");
+        EXPECT_EQ(clerk.program.main().cidata.recordset()->Fields("customer_number").text(),
+                  number);
+        clerk.click(form.pb_clear);
+    }
+    EXPECT_TRUE(clerk.program.recorder.messages.empty());
+}
+
 TEST_F(CustomerSearchChoice, CancelKeepsTheCriteriaInUpdateMode) {
     CustomerSearch* search = clerk.search("", "jo", "smi");
     ASSERT_NE(search, nullptr);

@@ -82,6 +82,35 @@ TEST(Recordset, FindWalks) {
     }
 }
 
+// A text holding "%" and a digit reaches SQLite as it stands, in a find over a whole table
+// (one query) and over part of one (record by record), and in an error that quotes it.
+TEST(Recordset, TextsWithAPercentAndADigitAreTakenAsTheyStand) {
+    const QStringList numbers = {"%1XJ01", "%3XJ01", "%2%1", "%9", "1%"};
+    OrderFile file;
+    const auto db = file.open();
+    for (const QString& number : numbers) {
+        db->execute("INSERT INTO cidb (customer_number, last_name) VALUES (" + quoteText(number) +
+                    ", 'CENT')");
+    }
+    for (const char* source : {"cidb", "SELECT * from cidb where last_name = 'CENT'"}) {
+        const auto rs = db->OpenRecordset(source);
+        for (const QString& number : numbers) {
+            EXPECT_EQ(findWalk(*rs, fieldIs("customer_number", number), "customer_number"),
+                      QStringList{number})
+                << source << " / " << number.toStdString();
+        }
+    }
+    const auto lines = db->OpenRecordset(smithLines);
+    lines->Edit();
+    try {
+        lines->Collect("status", "%1 and %3 %2");
+        ADD_FAILURE() << "an eleven-character status was taken";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("\"%1 and %3 %2\" is too long for the field status"))
+            << e.message().toStdString();
+    }
+}
+
 TEST(Recordset, FailedFindKeepsTheCurrentRecord) {
     OrderFile file;
     const auto rs = file.open()->OpenRecordset(smithLines);

@@ -43,23 +43,21 @@ void storeLines(const std::vector<StoredLine>& lines) {
     db->execute(QStringLiteral("BEGIN"));
     for (const StoredLine& line : lines) {
         const QString customer = line.order.section(QLatin1Char('-'), 0, 0);
-        const QString checkout = line.status
-                                     ? QStringLiteral(
-                                           "'$ 2.71', '$ 4.50', %1, 'VISA', '4242', '08/29', -1, "
-                                           "%2, -1, %3")
-                                           .arg(quoteText(line.total))
-                                           .arg(confirmationOf(line.order))
-                                           .arg(quoteText(*line.status))
-                                     : QStringLiteral("-1, -1, -1, -1, -1, -1, -1, -1, -1, NULL");
+        const QString checkout =
+            line.status
+                ? QStringLiteral(
+                      "'$ 2.71', '$ 4.50', %1, 'VISA', '4242', '08/29', -1, "
+                      "%2, -1, %3")
+                      .arg(quoteText(line.total), QString::number(confirmationOf(line.order)),
+                           quoteText(*line.status))
+                : QStringLiteral("-1, -1, -1, -1, -1, -1, -1, -1, -1, NULL");
         db->execute(
             insertInto("ordb") +
             QStringLiteral(" SELECT %1, %2, 'JANE', 'SMITH', %3, '', 'SPRINGFIELD', 'IL', '62701', "
                            "item_number, short_description, location, %4, unit_price, "
                            "printf('$ %.2f', unit_price * %4), %5 FROM indb WHERE item_number = %6")
-                .arg(quoteText(line.order), quoteText(customer), quoteText(line.address))
-                .arg(line.quantity)
-                .arg(checkout)
-                .arg(line.item));
+                .arg(quoteText(line.order), quoteText(customer), quoteText(line.address),
+                     QString::number(line.quantity), checkout, QString::number(line.item)));
     }
     db->execute(QStringLiteral("COMMIT"));
     if (countLines() - before != static_cast<std::int64_t>(lines.size())) {

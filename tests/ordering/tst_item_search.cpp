@@ -1,9 +1,11 @@
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
@@ -13,6 +15,7 @@
 #include "ordering/OrderItem.h"
 #include "tests/ordering/OrderClerk.h"
 #include "tests/support/FileDamage.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/RecordingServices.h"
 #include "tools/SampleInventory.h"
 #include "ui/Button.h"
@@ -256,6 +259,30 @@ TEST_F(ItemChoice, APictureThatCannotBeReadIsLeftOut) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(form.tf_item_number->Text(), "1001");
     EXPECT_FALSE(form.item_picture->hasPicture());
+}
+
+// A named pipe in place of the picture would make a plain read wait for ever, and a picture
+// of twenty million pixels is no picture for the box: Select goes on without either.
+TEST_F(ItemChoice, APictureThatIsNoRegularFileOrTooLargeIsLeftOut) {
+    const QString picture = clerk.program.folder.filePath("items/1001.bmp");
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "5000 by 4000 pixels");
+        std::optional<NamedPipe> namedPipe;
+        if (pipe) {
+            namedPipe.emplace(picture);
+        } else {
+            QImage huge(5000, 4000, QImage::Format_Mono);
+            huge.fill(0);
+            ASSERT_TRUE(huge.save(picture, "PNG"));
+        }
+        clerk.chooseItem(1001);
+        EXPECT_FALSE(namedPipe && namedPipe->readerWaited());
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(form.tf_item_number->Text(), "1001");
+        EXPECT_FALSE(form.item_picture->hasPicture());
+        EXPECT_TRUE(form.tf_quantity->isEnabled());
+        clerk.click(form.pb_clear);
+    }
 }
 
 TEST_F(ItemChoice, FieldsWithoutAValueShowAsEmptyText) {
