@@ -1,7 +1,6 @@
 #include "ordering/OrderItem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -45,29 +44,32 @@ const QString kCustomerNumber = QStringLiteral("customer_number");
 const QString kOrderNumber = QStringLiteral("order_number");
 const QString kEntryError = QStringLiteral("Order Entry Error");
 
-// The typed quantity rounded down to a whole number, or none when the text is not a
-// plain decimal number. Only such texts are taken, so the line total (which reads the
-// number at the start of the text) and the stored quantity come from the same number.
-std::optional<double> wholeQuantity(const QString& typed) {
+// The quantity as typed: a plain decimal number, whole (a fraction of zeros only is
+// whole) and within what the file's whole-number field holds.
+struct TypedQuantity {
+    enum Kind { Whole, NotANumber, Fraction, TooLarge } kind;
+    std::int64_t value = 0;
+};
+
+TypedQuantity readQuantity(const QString& typed) {
     static const QRegularExpression number(
         QStringLiteral(R"(^\s*([+-]?)([0-9]*)(?:\.([0-9]*))?\s*$)"));
     const QRegularExpressionMatch match = number.match(typed);
     if (!match.hasMatch() || (match.capturedLength(2) == 0 && match.capturedLength(3) == 0)) {
-        return std::nullopt;
+        return {TypedQuantity::NotANumber};
     }
-    const bool negative = match.captured(1) == QLatin1String("-");
-    const QString whole = match.captured(2);
     const QString fraction = match.captured(3);
-    double value = whole.isEmpty() ? 0.0 : whole.toDouble();
-    if (!std::isfinite(value)) {
-        return std::nullopt;
+    if (std::any_of(fraction.begin(), fraction.end(),
+                    [](QChar c) { return c != QLatin1Char('0'); })) {
+        return {TypedQuantity::Fraction};
     }
-    const bool hasFraction = std::any_of(fraction.begin(), fraction.end(),
-                                         [](QChar c) { return c != QLatin1Char('0'); });
-    if (negative) {
-        value = -value - (hasFraction ? 1.0 : 0.0);
+    const QString whole = match.captured(2);
+    bool held = true;
+    const std::int64_t value = whole.isEmpty() ? 0 : (match.captured(1) + whole).toLongLong(&held);
+    if (!held) {
+        return {TypedQuantity::TooLarge};
     }
-    return value == 0.0 ? 0.0 : value;
+    return {TypedQuantity::Whole, value};
 }
 
 void refuse(const QString& text, int style = MB_ICONWARNING) {
@@ -274,9 +276,8 @@ bool OrderItem::storeItemLine() {
         return false;
     }
     const QString typed = tf_quantity->Text();
-    const std::optional<double> quantity = wholeQuantity(typed);
+    const std::optional<std::int64_t> quantity = typedQuantity(typed);
     if (!quantity) {
-        refuse(QStringLiteral("The quantity must be a number; nothing was stored"));
         return false;
     }
     if (tf_order_number->Text().isEmpty()) {
@@ -327,6 +328,25 @@ bool OrderItem::storeItemLine() {
     }
     pb_clear_Click();
     return true;
+}
+
+// The typed quantity, or none when it is not one; then the clerk has been told why.
+std::optional<std::int64_t> OrderItem::typedQuantity(const QString& typed) {
+    const TypedQuantity quantity = readQuantity(typed);
+    switch (quantity.kind) {
+        case TypedQuantity::Whole:
+            return quantity.value;
+        case TypedQuantity::NotANumber:
+            refuse(QStringLiteral("The quantity must be a number; nothing was stored"));
+            break;
+        case TypedQuantity::Fraction:
+            refuse(QStringLiteral("The quantity must be a whole number; nothing was stored"));
+            break;
+        case TypedQuantity::TooLarge:
+            refuse(QStringLiteral("The quantity is too large; nothing was stored"));
+            break;
+    }
+    return std::nullopt;
 }
 
 void OrderItem::pb_place_order_Click() {

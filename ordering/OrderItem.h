@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <QString>
 
 #include "data/DataControl.h"
@@ -77,5 +80,6 @@ private:
     // Stores the item area as a new line of the order and clears it; false, with
     // a message saying why, when nothing was stored.
     bool storeItemLine();
+    std::optional<std::int64_t> typedQuantity(const QString& typed);
     bool deleteOrderLines();
 };

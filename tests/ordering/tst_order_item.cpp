@@ -274,7 +274,7 @@ TEST(OrderItemLine, TakesTheCustomerFromCidataAndTheItemFromIndata) {
     OrderClerk clerk;
     OrderItem& form = clerk.startOrder("SMIJ02");
     clerk.chooseItem(1012);
-    clerk.type(form.tf_quantity, "2.5");
+    clerk.type(form.tf_quantity, "2");
 
     clerk.program.menu("mnu_information").trigger();
     CustomerInformation& customer = clerk.program.customerForm();
@@ -289,7 +289,7 @@ TEST(OrderItemLine, TakesTheCustomerFromCidataAndTheItemFromIndata) {
     EXPECT_TRUE(clerk.program.recorder.messages.empty());
     const std::vector<QStringList> lines = storedLines("SMIJ02-01");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], line("SMIJ02-01", kRobertJohnson, kRake, "2", "24.75", "$ 61.88"));
+    EXPECT_EQ(lines[0], line("SMIJ02-01", kRobertJohnson, kRake, "2", "24.75", "$ 49.50"));
     EXPECT_EQ(storedLines("JOHR01-02").size(), 0u);
 }
 
@@ -333,19 +333,25 @@ void PrintTo(const QuantityCase& c, std::ostream* out) {
 }
 
 const char* const kNotANumber = "The quantity must be a number; nothing was stored";
+const char* const kNotWhole = "The quantity must be a whole number; nothing was stored";
+const char* const kTooLarge = "The quantity is too large; nothing was stored";
+// More digits than a double can hold: it reads as infinity.
+const std::string kBeyondADouble = "1" + std::string(400, '0');
 
 // clang-format off
 const QuantityCase kQuantities[] = {
     {"a whole number",            "3",      "3",   "$ 26.85",    nullptr},
-    {"a fraction rounds down",    "2.5",    "2",   "$ 22.38",    nullptr},
     {"zero",                      "0",      "0",   "$ 0.00",     nullptr},
     {"negative",                  "-2",     "-2",  "-$ 17.90",   nullptr},
-    {"a negative fraction",       "-0.5",   "-1",  "-$ 4.48",    nullptr},
     {"above the stock",           "500",    "500", "$ 4,475.00", nullptr},
     {"blanks around it",          " 4 ",    "4",   "$ 35.80",    nullptr},
     {"a plus sign",               "+1",     "1",   "$ 8.95",     nullptr},
-    {"a point first",             ".5",     "0",   "$ 4.48",     nullptr},
-    {"a long fraction",           "1.99999999999999999999", "1", "$ 17.90", nullptr},
+    {"a fraction of zeros",       "3.00",   "3",   "$ 26.85",    nullptr},
+    {"a point last",              "3.",     "3",   "$ 26.85",    nullptr},
+    {"a fraction",                "2.5",    "", "", kNotWhole},
+    {"a negative fraction",       "-0.5",   "", "", kNotWhole},
+    {"a point first",             ".5",     "", "", kNotWhole},
+    {"a fraction a double rounds away", "1.99999999999999999999", "", "", kNotWhole},
     {"letters",                   "abc",    "", "", kNotANumber},
     {"a number and a word",       "3 pcs",  "", "", kNotANumber},
     {"thousands separators",      "1,000",  "", "", kNotANumber},
@@ -358,12 +364,15 @@ const QuantityCase kQuantities[] = {
     {"a digit of another script", "\u0663", "", "", kNotANumber},
     {"a line total beyond money", "200000000000000", "", "",
         "The line total of 200000000000000 at 8.95 cannot be stored: The amount is beyond the range of a currency value; nothing was stored"},
+    {"beyond a whole number",     "9223372036854775808", "", "", kTooLarge},
+    {"below a whole number",      "-9223372036854775809", "", "", kTooLarge},
+    {"beyond a double",           kBeyondADouble.c_str(), "", "", kTooLarge},
 };
 // clang-format on
 
 class Quantities : public ::testing::TestWithParam<QuantityCase> {};
 
-TEST_P(Quantities, AreStoredRoundedDownOrRefused) {
+TEST_P(Quantities, AreStoredWholeOrRefused) {
     const QuantityCase& c = GetParam();
     OrderClerk clerk;
     OrderItem& form = clerk.startOrder("SMIJ02");
