@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -13,6 +14,7 @@ class Button;
 class Frame;
 class Label;
 class PictureBox;
+class Recordset;
 class TextArea;
 class TextBox;
 
@@ -32,6 +34,10 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
+
+    // The customer form's road to an order: the open order when it is that customer's,
+    // otherwise a new order for the customer (an open order of another is closed).
+    static void openFor(const QString& customerNumber);
 
     // Order Item, Place Order and the default button from the item area.
     void CheckEnableOrderItem();
@@ -81,5 +87,9 @@ private:
     // a message saying why, when nothing was stored.
     bool storeItemLine();
     std::optional<std::int64_t> typedQuantity(const QString& typed);
+    std::shared_ptr<Recordset> orderCustomer();
+    std::shared_ptr<Recordset> lookUp(const QString& select) const;
+    bool hasStoredLines() const;
+    void closeOrder();
     bool deleteOrderLines();
 };
