@@ -1,6 +1,8 @@
 #include "checkout/PlaceOrder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <QFrame>
 
@@ -141,9 +143,15 @@ design::FormDesign PlaceOrder::design() {
 void PlaceOrder::Form_Load() {
     setLeft(quarterOfFreeSpace(olv().Width(), Width()));
     setTop(quarterOfFreeSpace(olv().Height(), Height()));
-    const OrderItem& order = forms.get<OrderItem>();
-    showCustomerOf(order);
-    tf_order_number->setText(order.tf_order_number->Text());
+    // Loading an order form here would bring an order back while it is placed, which
+    // closes this form: without one there is no order to place.
+    const OrderItem* order = forms.loaded<OrderItem>();
+    if (!order) {
+        leaveWithout(QStringLiteral("Order number not found"), QStringLiteral("Search Failure"));
+        return;
+    }
+    showCustomerOf(*order);
+    tf_order_number->setText(order->tf_order_number->Text());
     cb_payment_type->setFocus();
     try {
         MyLoad();
@@ -398,9 +406,20 @@ void PlaceOrder::pb_credit_check_Click() {
 }
 
 void PlaceOrder::pb_thank_you_Click() {
-    const QString criterion = GetQueryString();
+    const QString notStored = QStringLiteral("nothing was stored");
     try {
-        storePayment(criterion);
+        const LinesState lines = storedLinesState();
+        if (refusedAsNotTotalled(lines, notStored)) {
+            // An order that is gone has nothing left to check out.
+            if (lines == LinesState::Gone) {
+                endCheckout();
+            }
+            return;
+        }
+        if (!storePayment(GetQueryString())) {
+            refusedAsNotTotalled(LinesState::Changed, notStored);
+            return;
+        }
     } catch (const DbError& error) {
         services().MsgBox(engineFailureText(QStringLiteral("The payment of order %1 was not stored")
                                                 .arg(tf_order_number->Text()),
@@ -408,18 +427,23 @@ void PlaceOrder::pb_thank_you_Click() {
                           MB_ICONERROR, kPlaceOrderTitle);
         return;
     }
+    endCheckout();
+}
+
+void PlaceOrder::endCheckout() {
     forms.unload<OrderItem>();
     Unload();
     forms.get<CustomerInformation>().Show();
 }
 
-// Like the totals, the payment goes into every line of the order or into none.
-void PlaceOrder::storePayment(const QString& criterion) {
-    DataControl& ordata = olv().ordata;
-    ordata.RecordSource = QStringLiteral("SELECT * from ordb where %1").arg(criterion);
-    ordata.Refresh();
-    Recordset& lines = *ordata.recordset();
+// Like the totals, the payment goes into every line of the order or into none; into none
+// (false) when the lines are no longer those totalled.
+bool PlaceOrder::storePayment(const QString& criterion) {
+    Recordset& lines = queryOrderLines(criterion);
     Transaction transaction(*lines.database());
+    if (linesStateOf(lines, criterion) != LinesState::AsTotalled) {
+        return false;
+    }
     for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
         lines.Edit();
         lines.Collect(QStringLiteral("PAYMENT_TYPE"), cb_payment_type->Text());
@@ -432,9 +456,93 @@ void PlaceOrder::storePayment(const QString& criterion) {
         lines.Update();
     }
     transaction.commit();
+    return true;
+}
+
+Recordset& PlaceOrder::queryOrderLines(const QString& criterion) {
+    DataControl& ordata = olv().ordata;
+    ordata.RecordSource = QStringLiteral("SELECT * from ordb where %1").arg(criterion);
+    ordata.Refresh();
+    return *ordata.recordset();
+}
+
+// The order's lines as the file holds them now, against those the grid lists and the
+// totals shown: another road may have added, changed or removed lines since they were
+// totalled.
+PlaceOrder::LinesState PlaceOrder::storedLinesState() {
+    const QString criterion = GetQueryString();
+    return linesStateOf(queryOrderLines(criterion), criterion);
+}
+
+PlaceOrder::LinesState PlaceOrder::linesStateOf(Recordset& lines, const QString& criterion) const {
+    std::vector<QStringList> stored;
+    bool totalsAsShown = true;
+    for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
+        QStringList& line = stored.emplace_back();
+        for (const GridColumn& column : kColumns) {
+            if (column.field) {
+                line << lines.Fields(QLatin1String(column.field)).text();
+            }
+        }
+        totalsAsShown =
+            totalsAsShown && lines.Fields(QStringLiteral("tax")).text() == tf_tax->Text() &&
+            lines.Fields(QStringLiteral("SHIPPING")).text() == tf_shipping_and_handling->Text() &&
+            lines.Fields(QStringLiteral("total_cost")).text() == tf_total_cost->Text();
+    }
+    if (stored.empty()) {
+        return LinesState::Gone;
+    }
+    std::vector<QStringList> listed;
+    for (int row = 1; row < search_grid->Rows(); ++row) {
+        QStringList& line = listed.emplace_back();
+        for (std::size_t col = 0; col < kColumns.size(); ++col) {
+            if (kColumns[col].field) {
+                line << search_grid->TextMatrix(row, static_cast<int>(col));
+            }
+        }
+    }
+    std::sort(stored.begin(), stored.end());
+    std::sort(listed.begin(), listed.end());
+    return totalsAsShown && stored == listed ? LinesState::AsTotalled : LinesState::Changed;
+}
+
+// True, with the clerk told why and that the step was not done, when the order's lines are
+// not those the form totalled.
+bool PlaceOrder::refusedAsNotTotalled(LinesState lines, const QString& notDone) {
+    const QString order = tf_order_number->Text();
+    switch (lines) {
+        case LinesState::AsTotalled:
+            return false;
+        case LinesState::Changed:
+            warn(QStringLiteral("The lines of order %1 have changed since they were totalled; %2. "
+                                "Press Cancel, then Place Order to total them again.")
+                     .arg(order, notDone));
+            break;
+        case LinesState::Gone:
+            warn(QStringLiteral("Order %1 is no longer on file; %2.").arg(order, notDone));
+            break;
+    }
+    return true;
+}
+
+void PlaceOrder::warn(const QString& message) {
+    services().MsgBox(message, MB_ICONWARNING, kPlaceOrderTitle);
 }
 
 void PlaceOrder::pb_print_receipt_Click() {
+    const QString notPrinted = QStringLiteral("the receipt was not printed");
+    try {
+        if (refusedAsNotTotalled(storedLinesState(), notPrinted)) {
+            return;
+        }
+    } catch (const DbError& error) {
+        services().MsgBox(
+            engineFailureText(QStringLiteral("The receipt of order %1 was not printed")
+                                  .arg(tf_order_number->Text()),
+                              error),
+            MB_ICONERROR, kPlaceOrderTitle);
+        return;
+    }
     try {
         dialogs().Print(receipt(*this, services().Today()));
     } catch (const Module1::MoneyError& error) {

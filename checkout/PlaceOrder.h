@@ -83,10 +83,19 @@ public:
     Button* pb_print_receipt = nullptr;
 
 private:
+    // What the file holds of the order against what the form lists and totalled.
+    enum class LinesState { AsTotalled, Changed, Gone };
+
     QString fillGrid(Recordset& lines, std::int64_t count);
     void showTotals(const QString& productTotal);
     void storeTotals(const QString& criterion);
-    void storePayment(const QString& criterion);
+    bool storePayment(const QString& criterion);
+    Recordset& queryOrderLines(const QString& criterion);
+    LinesState storedLinesState();
+    LinesState linesStateOf(Recordset& lines, const QString& criterion) const;
+    bool refusedAsNotTotalled(LinesState lines, const QString& notDone);
+    void endCheckout();
+    void warn(const QString& message);
     void leaveWithout(const QString& message, const QString& title);
     QString totalsNotStored() const;
     void recognisePaymentType();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QRegularExpression>
+#include <QShowEvent>
 
 #include "app/Module1.h"
 #include "checkout/PlaceOrder.h"
@@ -140,6 +141,16 @@ void OrderItem::Form_Load() {
 }
 
 void OrderItem::Form_Unload() {}
+
+// The order comes back here, whichever road brings it (the item search, the menu, the
+// place order form's Cancel): lines may be added or the order cancelled from now on, so
+// a place order form of it would show a stale list. Placing the order again lists it anew.
+void OrderItem::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (!event->spontaneous()) {
+        forms.unload<PlaceOrder>();
+    }
+}
 
 void OrderItem::openFor(const QString& customerNumber) {
     if (OrderItem* open = forms.loaded<OrderItem>()) {

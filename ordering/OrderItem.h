@@ -79,6 +79,9 @@ public:
     TextArea* tf_description = nullptr;
     PictureBox* item_picture = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool anyItemText() const;
     void showCustomer();
