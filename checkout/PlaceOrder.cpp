@@ -78,6 +78,24 @@ int expiryYear(int twoDigits, int thisYear) {
     return earliest + ((twoDigits - earliest) % 100 + 100) % 100;
 }
 
+// Whether the text is a card number of so many digits, grouped by dashes only.
+bool holdsCardDigits(const QString& text, int digits) {
+    int counted = 0;
+    for (const QChar c : text) {
+        if (isDigit(c)) {
+            ++counted;
+        } else if (c != QLatin1Char('-')) {
+            return false;
+        }
+    }
+    return counted == digits;
+}
+
+bool isMonthSlashYear(const QString& date) {
+    return date.size() == 5 && isDigit(date[0]) && isDigit(date[1]) &&
+           date[2] == QLatin1Char('/') && isDigit(date[3]) && isDigit(date[4]);
+}
+
 int quarterOfFreeSpace(int outer, int inner) {
     return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 4.0f);
 }
@@ -346,28 +364,44 @@ void PlaceOrder::tf_expiration_date_Change() {
     CheckEnableCreditCheck();
 }
 
-bool PlaceOrder::VerifyExpirationDate() {
+PlaceOrder::Expiry PlaceOrder::expiry() const {
     const QString date = tf_expiration_date->Text();
     if (date.size() != 5) {
-        return false;
+        return Expiry::Incomplete;
     }
     const int month = leadingNumber(date.left(2));
     const QDate today = services().Today();
     const int year = expiryYear(leadingNumber(date.right(2)), today.year());
     if (month > 12) {
-        services().MsgBox(QStringLiteral("You have entered an invalid date"), MB_ICONWARNING,
-                          kExpirationTitle);
-        return false;
+        return Expiry::InvalidMonth;
     }
     if (year < today.year()) {
-        services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
-                          kExpirationTitle);
-        return false;
+        return Expiry::ExpiredYear;
     }
     if (year == today.year() && month < today.month()) {
-        services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
-                          QStringLiteral("Credit Card Expriation"));
-        return false;
+        return Expiry::ExpiredMonth;
+    }
+    return Expiry::Valid;
+}
+
+bool PlaceOrder::VerifyExpirationDate() {
+    switch (expiry()) {
+        case Expiry::Incomplete:
+            return false;
+        case Expiry::InvalidMonth:
+            services().MsgBox(QStringLiteral("You have entered an invalid date"), MB_ICONWARNING,
+                              kExpirationTitle);
+            return false;
+        case Expiry::ExpiredYear:
+            services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
+                              kExpirationTitle);
+            return false;
+        case Expiry::ExpiredMonth:
+            services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
+                              QStringLiteral("Credit Card Expriation"));
+            return false;
+        case Expiry::Valid:
+            break;
     }
     return true;
 }
@@ -387,6 +421,8 @@ void PlaceOrder::CheckEnableCreditCheck() {
         pb_credit_check->setEnabled(false);
     }
     if (present() && !tf_confirmation->Text().isEmpty()) {
+        // The confirmation is for this payment: it stays as it was checked.
+        lockPayment(true);
         pb_credit_check->setEnabled(false);
         pb_thank_you->setEnabled(true);
         pb_thank_you->setFocus();
@@ -414,6 +450,9 @@ void PlaceOrder::pb_thank_you_Click() {
             if (lines == LinesState::Gone) {
                 endCheckout();
             }
+            return;
+        }
+        if (refusedPayment(notStored)) {
             return;
         }
         if (!storePayment(GetQueryString())) {
@@ -444,9 +483,10 @@ bool PlaceOrder::storePayment(const QString& criterion) {
     if (linesStateOf(lines, criterion) != LinesState::AsTotalled) {
         return false;
     }
+    const QString paymentType = listedPaymentType();
     for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
         lines.Edit();
-        lines.Collect(QStringLiteral("PAYMENT_TYPE"), cb_payment_type->Text());
+        lines.Collect(QStringLiteral("PAYMENT_TYPE"), paymentType);
         lines.Collect(QStringLiteral("CREDIT_CARD_NUMBER"), lastFourDigits(tf_card_number->Text()));
         lines.Collect(QStringLiteral("EXPIRATION_DATE"), tf_expiration_date->Text());
         lines.Collect(QStringLiteral("confirmation_number"), tf_confirmation->Text());
@@ -525,6 +565,62 @@ bool PlaceOrder::refusedAsNotTotalled(LinesState lines, const QString& notDone) 
     return true;
 }
 
+// True, with the clerk told why, when the payment cannot be taken as it stands (it was
+// changed while the credit check ran). The confirmation was for another payment: it goes,
+// and the payment can be corrected and checked again.
+bool PlaceOrder::refusedPayment(const QString& notDone) {
+    const QString fault = paymentFault();
+    if (fault.isEmpty()) {
+        return false;
+    }
+    warn(QStringLiteral("The payment cannot be taken as it stands: %1. Correct it and run the "
+                        "credit check again; %2.")
+             .arg(fault, notDone));
+    tf_confirmation->setText(QString());
+    lockPayment(false);
+    pb_thank_you->setEnabled(false);
+    CheckEnableCreditCheck();
+    return true;
+}
+
+// Why the payment cannot be stored, in the clerk's words; empty when it can.
+QString PlaceOrder::paymentFault() const {
+    const QString type = listedPaymentType();
+    if (type.isEmpty()) {
+        return QStringLiteral("the payment type \"%1\" is not one of the list")
+            .arg(cb_payment_type->Text());
+    }
+    const int digits = type == kAmex ? 15 : 16;
+    if (!holdsCardDigits(tf_card_number->Text(), digits)) {
+        return QStringLiteral("the card number is not complete: %1 takes %2 digits")
+            .arg(type)
+            .arg(digits);
+    }
+    const QString date = tf_expiration_date->Text();
+    if (!isMonthSlashYear(date) || expiry() != Expiry::Valid) {
+        return QStringLiteral("the expiration date \"%1\" is not a month to come as MM/YY")
+            .arg(date);
+    }
+    return {};
+}
+
+// The list's entry that the payment type is, in any case; empty when it is none.
+QString PlaceOrder::listedPaymentType() const {
+    const QString text = cb_payment_type->Text().toUpper();
+    for (int i = 0; i < cb_payment_type->ListCount(); ++i) {
+        if (text == cb_payment_type->List(i)) {
+            return cb_payment_type->List(i);
+        }
+    }
+    return {};
+}
+
+void PlaceOrder::lockPayment(bool locked) {
+    cb_payment_type->setEnabled(!locked);
+    tf_card_number->setEnabled(!locked);
+    tf_expiration_date->setEnabled(!locked);
+}
+
 void PlaceOrder::warn(const QString& message) {
     services().MsgBox(message, MB_ICONWARNING, kPlaceOrderTitle);
 }
@@ -532,7 +628,7 @@ void PlaceOrder::warn(const QString& message) {
 void PlaceOrder::pb_print_receipt_Click() {
     const QString notPrinted = QStringLiteral("the receipt was not printed");
     try {
-        if (refusedAsNotTotalled(storedLinesState(), notPrinted)) {
+        if (refusedAsNotTotalled(storedLinesState(), notPrinted) || refusedPayment(notPrinted)) {
             return;
         }
     } catch (const DbError& error) {

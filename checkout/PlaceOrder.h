@@ -85,6 +85,8 @@ public:
 private:
     // What the file holds of the order against what the form lists and totalled.
     enum class LinesState { AsTotalled, Changed, Gone };
+    // How the expiration date stands, as VerifyExpirationDate tells the clerk.
+    enum class Expiry { Incomplete, InvalidMonth, ExpiredYear, ExpiredMonth, Valid };
 
     QString fillGrid(Recordset& lines, std::int64_t count);
     void showTotals(const QString& productTotal);
@@ -94,6 +96,11 @@ private:
     LinesState storedLinesState();
     LinesState linesStateOf(Recordset& lines, const QString& criterion) const;
     bool refusedAsNotTotalled(LinesState lines, const QString& notDone);
+    bool refusedPayment(const QString& notDone);
+    QString paymentFault() const;
+    QString listedPaymentType() const;
+    Expiry expiry() const;
+    void lockPayment(bool locked);
     void endCheckout();
     void warn(const QString& message);
     void leaveWithout(const QString& message, const QString& title);
