@@ -96,6 +96,15 @@ bool isMonthSlashYear(const QString& date) {
            date[2] == QLatin1Char('/') && isDigit(date[3]) && isDigit(date[4]);
 }
 
+// Writes over a text's characters where they lie, reaching every QString that shares
+// them. Texts in read-only memory (literals) are left alone.
+void overwriteInPlace(const QString& shared) {
+    if (shared.isEmpty() || !shared.data_ptr().isMutable()) {
+        return;
+    }
+    std::fill_n(const_cast<QChar*>(shared.constData()), shared.size(), QLatin1Char('0'));
+}
+
 int quarterOfFreeSpace(int outer, int inner) {
     return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 4.0f);
 }
@@ -185,6 +194,7 @@ QString PlaceOrder::totalsNotStored() const {
 }
 
 void PlaceOrder::Form_Unload() {
+    wipeCardNumber();
     // Whichever way this form goes, the order goes on where it was built, unless
     // "Thank You" has closed it.
     if (OrderItem* order = forms.loaded<OrderItem>(); order && !order->Visible()) {
@@ -619,6 +629,15 @@ void PlaceOrder::lockPayment(bool locked) {
     cb_payment_type->setEnabled(!locked);
     tf_card_number->setEnabled(!locked);
     tf_expiration_date->setEnabled(!locked);
+}
+
+// The full number is needed only until the payment is stored or dropped. Clearing the box
+// alone would free its text, and the copy it draws from, with the digits still in them:
+// both are written over first, through the texts the box hands out, which share them.
+void PlaceOrder::wipeCardNumber() {
+    overwriteInPlace(tf_card_number->Text());
+    overwriteInPlace(tf_card_number->displayText());
+    tf_card_number->setText(QString());
 }
 
 void PlaceOrder::warn(const QString& message) {

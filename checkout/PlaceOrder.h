@@ -19,8 +19,8 @@ class TextBox;
 // The checkout of the order that the order item form holds: its lines, product total,
 // tax, shipping and handling and total cost (stored in every line), the payment typed in
 // a fixed sequence of steps, the credit check and the confirmation that marks the order
-// pending. The full card number lives only in tf_card_number: the lines get its last
-// four digits.
+// pending. The full card number lives only in tf_card_number, written over when the form
+// goes: the lines and the receipt get its last four digits.
 class PlaceOrder : public Form, public OrderHeader {
     Q_OBJECT
 public:
@@ -101,6 +101,7 @@ private:
     QString listedPaymentType() const;
     Expiry expiry() const;
     void lockPayment(bool locked);
+    void wipeCardNumber();
     void endCheckout();
     void warn(const QString& message);
     void leaveWithout(const QString& message, const QString& title);

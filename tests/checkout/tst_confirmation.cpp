@@ -100,6 +100,31 @@ TEST_F(Confirmation, TheFullCardNumberIsNowhereInTheFile) {
     }
 }
 
+// The full card number is written over in memory when the form goes, whichever way, not
+// merely let go with its digits left in the box's text and in the copy the box draws from.
+// A copy of each, taken before the button is pressed, shares that memory and shows what
+// is left in it.
+class CardNumberMemory : public Confirmation,
+                         public ::testing::WithParamInterface<Button * PlaceOrder::*> {};
+
+TEST_P(CardNumberMemory, IsWrittenOverWhenTheFormGoes) {
+    const QString text = form->tf_card_number->Text();
+    const QString drawn = form->tf_card_number->displayText();
+    ASSERT_EQ(text, "3782-822463-10005");
+    ASSERT_EQ(drawn, text);
+    clerk.click(form->*GetParam());
+    ASSERT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    for (const QString& left : {text, drawn}) {
+        EXPECT_EQ(left, QString(17, QLatin1Char('0'))) << left.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CardNumberMemory,
+                         ::testing::Values(&PlaceOrder::pb_thank_you, &PlaceOrder::pb_cancel),
+                         [](const auto& info) {
+                             return info.param == &PlaceOrder::pb_thank_you ? "ThankYou" : "Cancel";
+                         });
+
 TEST_F(Confirmation, APaymentThatCannotBeStoredInEveryLineIsStoredInNone) {
     refuseWrites("UPDATE ON ordb", "OLD.item_number = 1003");
     clerk.click(form->pb_thank_you);
