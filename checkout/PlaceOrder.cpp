@@ -1,6 +1,8 @@
 #include "checkout/PlaceOrder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <QFrame>
 
@@ -83,6 +85,33 @@ int expiryYear(int twoDigits, int thisYear) {
     return earliest + ((twoDigits - earliest) % 100 + 100) % 100;
 }
 
+// Whether the text is a card number of so many digits, grouped by dashes only.
+bool holdsCardDigits(const QString& text, int digits) {
+    int counted = 0;
+    for (const QChar c : text) {
+        if (isDigit(c)) {
+            ++counted;
+        } else if (c != QLatin1Char('-')) {
+            return false;
+        }
+    }
+    return counted == digits;
+}
+
+bool isMonthSlashYear(const QString& date) {
+    return date.size() == 5 && isDigit(date[0]) && isDigit(date[1]) &&
+           date[2] == QLatin1Char('/') && isDigit(date[3]) && isDigit(date[4]);
+}
+
+// Writes over a text's characters where they lie, reaching every QString that shares
+// them. Texts in read-only memory (literals) are left alone.
+void overwriteInPlace(const QString& shared) {
+    if (shared.isEmpty() || !shared.data_ptr().isMutable()) {
+        return;
+    }
+    std::fill_n(const_cast<QChar*>(shared.constData()), shared.size(), QLatin1Char('0'));
+}
+
 int quarterOfFreeSpace(int outer, int inner) {
     return qRound((static_cast<float>(outer) - static_cast<float>(inner)) / 4.0f);
 }
@@ -149,9 +178,15 @@ design::FormDesign PlaceOrder::design() {
 void PlaceOrder::Form_Load() {
     setLeft(quarterOfFreeSpace(olv().Width(), Width()));
     setTop(quarterOfFreeSpace(olv().Height(), Height()));
-    const OrderItem& order = forms.get<OrderItem>();
-    showCustomerOf(order);
-    tf_order_number->setText(order.tf_order_number->Text());
+    // Loading an order form here would bring an order back while it is placed, which
+    // closes this form: without one there is no order to place.
+    const OrderItem* order = forms.loaded<OrderItem>();
+    if (!order) {
+        leaveWithout(QStringLiteral("Order number not found"), QStringLiteral("Search Failure"));
+        return;
+    }
+    showCustomerOf(*order);
+    tf_order_number->setText(order->tf_order_number->Text());
     cb_payment_type->setFocus();
     try {
         MyLoad();
@@ -167,6 +202,7 @@ QString PlaceOrder::totalsNotStored() const {
 }
 
 void PlaceOrder::Form_Unload() {
+    wipeCardNumber();
     // Whichever way this form goes, the order goes on where it was built, unless
     // "Thank You" has closed it.
     if (OrderItem* order = forms.loaded<OrderItem>(); order && !order->Visible()) {
@@ -322,28 +358,44 @@ void PlaceOrder::tf_expiration_date_Change() {
     CheckEnableCreditCheck();
 }
 
-bool PlaceOrder::VerifyExpirationDate() {
+PlaceOrder::Expiry PlaceOrder::expiry() const {
     const QString date = tf_expiration_date->Text();
     if (date.size() != 5) {
-        return false;
+        return Expiry::Incomplete;
     }
     const int month = leadingNumber(date.left(2));
     const QDate today = services().Today();
     const int year = expiryYear(leadingNumber(date.right(2)), today.year());
     if (month > 12) {
-        services().MsgBox(QStringLiteral("You have entered an invalid date"), MB_ICONWARNING,
-                          kExpirationTitle);
-        return false;
+        return Expiry::InvalidMonth;
     }
     if (year < today.year()) {
-        services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
-                          kExpirationTitle);
-        return false;
+        return Expiry::ExpiredYear;
     }
     if (year == today.year() && month < today.month()) {
-        services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
-                          QStringLiteral("Credit Card Expriation"));
-        return false;
+        return Expiry::ExpiredMonth;
+    }
+    return Expiry::Valid;
+}
+
+bool PlaceOrder::VerifyExpirationDate() {
+    switch (expiry()) {
+        case Expiry::Incomplete:
+            return false;
+        case Expiry::InvalidMonth:
+            services().MsgBox(QStringLiteral("You have entered an invalid date"), MB_ICONWARNING,
+                              kExpirationTitle);
+            return false;
+        case Expiry::ExpiredYear:
+            services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
+                              kExpirationTitle);
+            return false;
+        case Expiry::ExpiredMonth:
+            services().MsgBox(QStringLiteral("Credit card has expired"), MB_ICONWARNING,
+                              QStringLiteral("Credit Card Expriation"));
+            return false;
+        case Expiry::Valid:
+            break;
     }
     return true;
 }
@@ -363,6 +415,8 @@ void PlaceOrder::CheckEnableCreditCheck() {
         pb_credit_check->setEnabled(false);
     }
     if (present() && !tf_confirmation->Text().isEmpty()) {
+        // The confirmation is for this payment: it stays as it was checked.
+        lockPayment(true);
         pb_credit_check->setEnabled(false);
         pb_thank_you->setEnabled(true);
         pb_thank_you->setFocus();
@@ -382,9 +436,23 @@ void PlaceOrder::pb_credit_check_Click() {
 }
 
 void PlaceOrder::pb_thank_you_Click() {
-    const QString criterion = GetQueryString();
+    const QString notStored = QStringLiteral("nothing was stored");
     try {
-        storePayment(criterion);
+        const LinesState lines = storedLinesState();
+        if (refusedAsNotTotalled(lines, notStored)) {
+            // An order that is gone has nothing left to check out.
+            if (lines == LinesState::Gone) {
+                endCheckout();
+            }
+            return;
+        }
+        if (refusedPayment(notStored)) {
+            return;
+        }
+        if (!storePayment(GetQueryString())) {
+            refusedAsNotTotalled(LinesState::Changed, notStored);
+            return;
+        }
     } catch (const DbError& error) {
         services().MsgBox(engineFailureText(QStringLiteral("The payment of order %1 was not stored")
                                                 .arg(tf_order_number->Text()),
@@ -392,21 +460,27 @@ void PlaceOrder::pb_thank_you_Click() {
                           MB_ICONERROR, kPlaceOrderTitle);
         return;
     }
+    endCheckout();
+}
+
+void PlaceOrder::endCheckout() {
     forms.unload<OrderItem>();
     Unload();
     forms.get<CustomerInformation>().Show();
 }
 
-// Like the totals, the payment goes into every line of the order or into none.
-void PlaceOrder::storePayment(const QString& criterion) {
-    DataControl& ordata = olv().ordata;
-    ordata.RecordSource = QStringLiteral("SELECT * from ordb where %1").arg(criterion);
-    ordata.Refresh();
-    Recordset& lines = *ordata.recordset();
+// Like the totals, the payment goes into every line of the order or into none; into none
+// (false) when the lines are no longer those totalled.
+bool PlaceOrder::storePayment(const QString& criterion) {
+    Recordset& lines = queryOrderLines(criterion);
     Transaction transaction(*lines.database());
+    if (linesStateOf(lines, criterion) != LinesState::AsTotalled) {
+        return false;
+    }
+    const QString paymentType = listedPaymentType();
     for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
         lines.Edit();
-        lines.Collect(QStringLiteral("PAYMENT_TYPE"), cb_payment_type->Text());
+        lines.Collect(QStringLiteral("PAYMENT_TYPE"), paymentType);
         lines.Collect(QStringLiteral("CREDIT_CARD_NUMBER"), lastFourDigits(tf_card_number->Text()));
         lines.Collect(QStringLiteral("EXPIRATION_DATE"), tf_expiration_date->Text());
         lines.Collect(QStringLiteral("confirmation_number"), tf_confirmation->Text());
@@ -416,9 +490,158 @@ void PlaceOrder::storePayment(const QString& criterion) {
         lines.Update();
     }
     transaction.commit();
+    return true;
+}
+
+Recordset& PlaceOrder::queryOrderLines(const QString& criterion) {
+    DataControl& ordata = olv().ordata;
+    ordata.RecordSource = QStringLiteral("SELECT * from ordb where %1").arg(criterion);
+    ordata.Refresh();
+    return *ordata.recordset();
+}
+
+// The order's lines as the file holds them now, against those the grid lists and the
+// totals shown: another road may have added, changed or removed lines since they were
+// totalled.
+PlaceOrder::LinesState PlaceOrder::storedLinesState() {
+    const QString criterion = GetQueryString();
+    return linesStateOf(queryOrderLines(criterion), criterion);
+}
+
+PlaceOrder::LinesState PlaceOrder::linesStateOf(Recordset& lines, const QString& criterion) const {
+    std::vector<QStringList> stored;
+    bool totalsAsShown = true;
+    for (lines.FindFirst(criterion); !lines.NoMatch(); lines.FindNext(criterion)) {
+        QStringList& line = stored.emplace_back();
+        for (const GridColumn& column : kColumns) {
+            if (column.field) {
+                line << lines.Fields(QLatin1String(column.field)).text();
+            }
+        }
+        totalsAsShown =
+            totalsAsShown && lines.Fields(QStringLiteral("tax")).text() == tf_tax->Text() &&
+            lines.Fields(QStringLiteral("SHIPPING")).text() == tf_shipping_and_handling->Text() &&
+            lines.Fields(QStringLiteral("total_cost")).text() == tf_total_cost->Text();
+    }
+    if (stored.empty()) {
+        return LinesState::Gone;
+    }
+    std::vector<QStringList> listed;
+    for (int row = 1; row < search_grid->Rows(); ++row) {
+        QStringList& line = listed.emplace_back();
+        for (std::size_t col = 0; col < kColumns.size(); ++col) {
+            if (kColumns[col].field) {
+                line << search_grid->TextMatrix(row, static_cast<int>(col));
+            }
+        }
+    }
+    std::sort(stored.begin(), stored.end());
+    std::sort(listed.begin(), listed.end());
+    return totalsAsShown && stored == listed ? LinesState::AsTotalled : LinesState::Changed;
+}
+
+// True, with the clerk told why and that the step was not done, when the order's lines are
+// not those the form totalled.
+bool PlaceOrder::refusedAsNotTotalled(LinesState lines, const QString& notDone) {
+    const QString order = tf_order_number->Text();
+    switch (lines) {
+        case LinesState::AsTotalled:
+            return false;
+        case LinesState::Changed:
+            warn(QStringLiteral("The lines of order %1 have changed since they were totalled; %2. "
+                                "Press Cancel, then Place Order to total them again.")
+                     .arg(order, notDone));
+            break;
+        case LinesState::Gone:
+            warn(QStringLiteral("Order %1 is no longer on file; %2.").arg(order, notDone));
+            break;
+    }
+    return true;
+}
+
+// True, with the clerk told why, when the payment cannot be taken as it stands (it was
+// changed while the credit check ran). The confirmation was for another payment: it goes,
+// and the payment can be corrected and checked again.
+bool PlaceOrder::refusedPayment(const QString& notDone) {
+    const QString fault = paymentFault();
+    if (fault.isEmpty()) {
+        return false;
+    }
+    warn(QStringLiteral("The payment cannot be taken as it stands: %1. Correct it and run the "
+                        "credit check again; %2.")
+             .arg(fault, notDone));
+    tf_confirmation->setText(QString());
+    lockPayment(false);
+    pb_thank_you->setEnabled(false);
+    CheckEnableCreditCheck();
+    return true;
+}
+
+// Why the payment cannot be stored, in the clerk's words; empty when it can.
+QString PlaceOrder::paymentFault() const {
+    const QString type = listedPaymentType();
+    if (type.isEmpty()) {
+        return QStringLiteral("the payment type \"%1\" is not one of the list")
+            .arg(cb_payment_type->Text());
+    }
+    const int digits = type == kAmex ? 15 : 16;
+    if (!holdsCardDigits(tf_card_number->Text(), digits)) {
+        return QStringLiteral("the card number is not complete: %1 takes %2 digits")
+            .arg(type)
+            .arg(digits);
+    }
+    const QString date = tf_expiration_date->Text();
+    if (!isMonthSlashYear(date) || expiry() != Expiry::Valid) {
+        return QStringLiteral("the expiration date \"%1\" is not a month to come as MM/YY")
+            .arg(date);
+    }
+    return {};
+}
+
+// The list's entry that the payment type is, in any case; empty when it is none.
+QString PlaceOrder::listedPaymentType() const {
+    const QString text = cb_payment_type->Text().toUpper();
+    for (int i = 0; i < cb_payment_type->ListCount(); ++i) {
+        if (text == cb_payment_type->List(i)) {
+            return cb_payment_type->List(i);
+        }
+    }
+    return {};
+}
+
+void PlaceOrder::lockPayment(bool locked) {
+    cb_payment_type->setEnabled(!locked);
+    tf_card_number->setEnabled(!locked);
+    tf_expiration_date->setEnabled(!locked);
+}
+
+// The full number is needed only until the payment is stored or dropped. Clearing the box
+// alone would free its text, and the copy it draws from, with the digits still in them:
+// both are written over first, through the texts the box hands out, which share them.
+void PlaceOrder::wipeCardNumber() {
+    overwriteInPlace(tf_card_number->Text());
+    overwriteInPlace(tf_card_number->displayText());
+    tf_card_number->setText(QString());
+}
+
+void PlaceOrder::warn(const QString& message) {
+    services().MsgBox(message, MB_ICONWARNING, kPlaceOrderTitle);
 }
 
 void PlaceOrder::pb_print_receipt_Click() {
+    const QString notPrinted = QStringLiteral("the receipt was not printed");
+    try {
+        if (refusedAsNotTotalled(storedLinesState(), notPrinted) || refusedPayment(notPrinted)) {
+            return;
+        }
+    } catch (const DbError& error) {
+        services().MsgBox(
+            engineFailureText(QStringLiteral("The receipt of order %1 was not printed")
+                                  .arg(tf_order_number->Text()),
+                              error),
+            MB_ICONERROR, kPlaceOrderTitle);
+        return;
+    }
     try {
         dialogs().Print(receipt(*this, services().Today()));
     } catch (const Module1::MoneyError& error) {

@@ -20,8 +20,8 @@ class TextBox;
 // The checkout of the order that the order item form holds: its lines, product total,
 // tax, shipping and handling and total cost (stored in every line), the payment typed in
 // a fixed sequence of steps, the credit check and the confirmation that marks the order
-// pending. The full card number lives only in tf_card_number: the lines get its last
-// four digits.
+// pending. The full card number lives only in tf_card_number, written over when the form
+// goes: the lines and the receipt get its last four digits.
 class PlaceOrder : public Form, public OrderHeader {
     Q_OBJECT
 public:
@@ -84,10 +84,27 @@ public:
     Button* pb_print_receipt = nullptr;
 
 private:
+    // What the file holds of the order against what the form lists and totalled.
+    enum class LinesState { AsTotalled, Changed, Gone };
+    // How the expiration date stands, as VerifyExpirationDate tells the clerk.
+    enum class Expiry { Incomplete, InvalidMonth, ExpiredYear, ExpiredMonth, Valid };
+
     QString fillGrid(Recordset& lines, std::int64_t count);
     void showTotals(const QString& productTotal);
     void storeTotals(const QString& criterion);
-    void storePayment(const QString& criterion);
+    bool storePayment(const QString& criterion);
+    Recordset& queryOrderLines(const QString& criterion);
+    LinesState storedLinesState();
+    LinesState linesStateOf(Recordset& lines, const QString& criterion) const;
+    bool refusedAsNotTotalled(LinesState lines, const QString& notDone);
+    bool refusedPayment(const QString& notDone);
+    QString paymentFault() const;
+    QString listedPaymentType() const;
+    Expiry expiry() const;
+    void lockPayment(bool locked);
+    void wipeCardNumber();
+    void endCheckout();
+    void warn(const QString& message);
     void leaveWithout(const QString& message, const QString& title);
     QString totalsNotStored() const;
     void recognisePaymentType();

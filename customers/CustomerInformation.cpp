@@ -393,7 +393,7 @@ void CustomerInformation::pb_place_order_Click() {
     if (!storeShownCustomer()) {
         return;
     }
-    forms.get<OrderItem>().Show();
+    OrderItem::openFor(tf_customer_number->Text());
     Unload();
 }
 

@@ -1,13 +1,13 @@
 #include "ordering/OrderItem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <QRegularExpression>
+#include <QShowEvent>
 
 #include "app/Module1.h"
 #include "checkout/PlaceOrder.h"
@@ -44,44 +44,47 @@ constexpr int kNotSet = -1;
 const QString kCustomerNumber = QStringLiteral("customer_number");
 const QString kOrderNumber = QStringLiteral("order_number");
 const QString kEntryError = QStringLiteral("Order Entry Error");
+const QString kOrderItemTitle = QStringLiteral("Order Item");
 
-// The typed quantity rounded down to a whole number, or none when the text is not a
-// plain decimal number. Only such texts are taken, so the line total (which reads the
-// number at the start of the text) and the stored quantity come from the same number.
-std::optional<double> wholeQuantity(const QString& typed) {
+// The quantity as typed: a plain decimal number, whole (a fraction of zeros only is
+// whole) and within what the file's whole-number field holds.
+struct TypedQuantity {
+    enum Kind { Whole, NotANumber, Fraction, TooLarge } kind;
+    std::int64_t value = 0;
+};
+
+TypedQuantity readQuantity(const QString& typed) {
     static const QRegularExpression number(
         QStringLiteral(R"(^\s*([+-]?)([0-9]*)(?:\.([0-9]*))?\s*$)"));
     const QRegularExpressionMatch match = number.match(typed);
     if (!match.hasMatch() || (match.capturedLength(2) == 0 && match.capturedLength(3) == 0)) {
-        return std::nullopt;
+        return {TypedQuantity::NotANumber};
     }
-    const bool negative = match.captured(1) == QLatin1String("-");
-    const QString whole = match.captured(2);
     const QString fraction = match.captured(3);
-    double value = whole.isEmpty() ? 0.0 : whole.toDouble();
-    if (!std::isfinite(value)) {
-        return std::nullopt;
+    if (std::any_of(fraction.begin(), fraction.end(),
+                    [](QChar c) { return c != QLatin1Char('0'); })) {
+        return {TypedQuantity::Fraction};
     }
-    const bool hasFraction = std::any_of(fraction.begin(), fraction.end(),
-                                         [](QChar c) { return c != QLatin1Char('0'); });
-    if (negative) {
-        value = -value - (hasFraction ? 1.0 : 0.0);
+    const QString whole = match.captured(2);
+    bool held = true;
+    const std::int64_t value = whole.isEmpty() ? 0 : (match.captured(1) + whole).toLongLong(&held);
+    if (!held) {
+        return {TypedQuantity::TooLarge};
     }
-    return value == 0.0 ? 0.0 : value;
+    return {TypedQuantity::Whole, value};
 }
 
 void refuse(const QString& text, int style = MB_ICONWARNING) {
     services().MsgBox(text, style, kEntryError);
 }
 
-// The header shows who and which order; Tab and the first focus go to the item area.
-void keepOutOfTabs(QObject& box) {
-    static_cast<TextBox&>(box).setFocusPolicy(Qt::ClickFocus);
-}
-
-void makeReadOnly(QObject& box) {
-    keepOutOfTabs(box);
-    static_cast<TextBox&>(box).setReadOnly(true);
+// The header shows whose order it is and its number, as the lines are stored and the
+// receipt prints them: the clerk cannot retype it, and Tab and the first focus go to the
+// item area.
+void makeReadOnly(QObject& object) {
+    TextBox& box = static_cast<TextBox&>(object);
+    box.setFocusPolicy(Qt::ClickFocus);
+    box.setReadOnly(true);
 }
 
 }  // namespace
@@ -100,11 +103,10 @@ design::FormDesign OrderItem::design() {
             //      member / name                               caption          left   top  width height  properties
             dataControl(SearchData, "SearchData",                  "SearchData",    1650,  300, 2040,  300),
             control(st_name, "st_name",                             "Name:",          150,   75,  555,  255, {RightAligned}),
-            control(tf_name, "tf_name",                             "",               825,   75, 2805,  225, {lightGrey, ForeColor{kYellow}, NoBorder, header, Setup{keepOutOfTabs}}),
+            control(tf_name, "tf_name",                             "",               825,   75, 2805,  225, {lightGrey, ForeColor{kYellow}, NoBorder, header, Setup{makeReadOnly}}),
             control(st_customer_number, "st_customer_number",       "Customer #:",   3975,   75, 1065,  255, {RightAligned}),
-            control(tf_customer_number, "tf_customer_number",       "",              5100,   75, 1170,  255, {lightGrey, ForeColor{kYellow}, NoBorder, MaxLength{8}, header, Setup{keepOutOfTabs}}),
+            control(tf_customer_number, "tf_customer_number",       "",              5100,   75, 1170,  255, {lightGrey, ForeColor{kYellow}, NoBorder, MaxLength{8}, header, Setup{makeReadOnly}}),
             control(st_order_number, "st_order_number",             "Order #:",      3975,  300, 1065,  255, {RightAligned}),
-            // Read only: Cancel deletes every line under this number.
             control(tf_order_number, "tf_order_number",             "",              5100,  300, 1170,  255, {lightGrey, ForeColor{kRed}, NoBorder, MaxLength{OrderNumberLength}, header, Setup{makeReadOnly}}),
             control(frm_item_detail, "frm_item_detail",             "Item Detail",    150,  600, 6090, 3465),
             control(st_item_name, "st_item_name",                   "Item &Name:",    150,  375,  915,  240, {RightAligned}, frame),
@@ -139,6 +141,47 @@ void OrderItem::Form_Load() {
 }
 
 void OrderItem::Form_Unload() {}
+
+// The order comes back here, whichever road brings it (the item search, the menu, the
+// place order form's Cancel): lines may be added or the order cancelled from now on, so
+// a place order form of it would show a stale list. Placing the order again lists it anew.
+void OrderItem::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (!event->spontaneous()) {
+        forms.unload<PlaceOrder>();
+    }
+}
+
+void OrderItem::openFor(const QString& customerNumber) {
+    if (OrderItem* open = forms.loaded<OrderItem>()) {
+        if (open->tf_customer_number->Text() == customerNumber) {
+            open->Show();
+            return;
+        }
+        open->closeOrder();
+    }
+    forms.get<OrderItem>();
+}
+
+// Closes the order's forms; its stored lines stay, as an order never checked out.
+void OrderItem::closeOrder() {
+    if (hasStoredLines()) {
+        services().MsgBox(QStringLiteral("Order %1 of %2 was closed without checkout; its "
+                                         "stored lines stay on file.")
+                              .arg(tf_order_number->Text(), tf_name->Text()),
+                          MB_ICONINFORMATION, kOrderItemTitle);
+    }
+    forms.unload<PlaceOrder>();
+    forms.unload<ItemSearch>();
+    Unload();
+}
+
+bool OrderItem::hasStoredLines() const {
+    return !tf_order_number->Text().isEmpty() &&
+           !lookUp(QStringLiteral("SELECT order_number from ordb where %1")
+                       .arg(fieldIs(kOrderNumber, tf_order_number->Text())))
+                ->IsEOF();
+}
 
 void OrderItem::showCustomer() {
     const CustomerInformation* customer = forms.loaded<CustomerInformation>();
@@ -266,17 +309,17 @@ void OrderItem::pb_order_item_Click() {
     storeItemLine();
 }
 
-// The customer fields come from cidata's current record and the item fields from
-// indata's (where the item search left them), not from the boxes, which only show them.
+// The customer fields come from the order's customer as the file holds it, and the item
+// fields from indata's current record (where the item search left it), not from the
+// boxes, which only show them.
 bool OrderItem::storeItemLine() {
     if (!OkToOrder()) {
         refuse(QStringLiteral("Please fill in required fields"));
         return false;
     }
     const QString typed = tf_quantity->Text();
-    const std::optional<double> quantity = wholeQuantity(typed);
+    const std::optional<std::int64_t> quantity = typedQuantity(typed);
     if (!quantity) {
-        refuse(QStringLiteral("The quantity must be a number; nothing was stored"));
         return false;
     }
     if (tf_order_number->Text().isEmpty()) {
@@ -285,7 +328,10 @@ bool OrderItem::storeItemLine() {
     }
     Recordset& lines = *olv().ordata.recordset();
     try {
-        const Recordset& customer = *olv().cidata.recordset();
+        const std::shared_ptr<Recordset> customer = orderCustomer();
+        if (!customer) {
+            return false;
+        }
         const Recordset& item = *olv().indata.recordset();
         const Value unitPrice = item.Fields(QStringLiteral("unit_price"));
         QString productTotal;
@@ -300,7 +346,7 @@ bool OrderItem::storeItemLine() {
         std::vector<std::pair<QString, Value>> line = {{kOrderNumber, tf_order_number->Text()}};
         for (const char* field : {"customer_number", "first_name", "last_name", "address_1",
                                   "ADDRESS_2", "city", "state", "zip_code"}) {
-            line.emplace_back(QLatin1String(field), customer.Fields(QLatin1String(field)));
+            line.emplace_back(QLatin1String(field), customer->Fields(QLatin1String(field)));
         }
         for (const char* field : {"item_number", "short_description", "location"}) {
             line.emplace_back(QLatin1String(field), item.Fields(QLatin1String(field)));
@@ -327,6 +373,57 @@ bool OrderItem::storeItemLine() {
     }
     pb_clear_Click();
     return true;
+}
+
+// The typed quantity, or none when it is not one; then the clerk has been told why.
+std::optional<std::int64_t> OrderItem::typedQuantity(const QString& typed) {
+    const TypedQuantity quantity = readQuantity(typed);
+    switch (quantity.kind) {
+        case TypedQuantity::Whole:
+            return quantity.value;
+        case TypedQuantity::NotANumber:
+            refuse(QStringLiteral("The quantity must be a number; nothing was stored"));
+            break;
+        case TypedQuantity::Fraction:
+            refuse(QStringLiteral("The quantity must be a whole number; nothing was stored"));
+            break;
+        case TypedQuantity::TooLarge:
+            refuse(QStringLiteral("The quantity is too large; nothing was stored"));
+            break;
+    }
+    return std::nullopt;
+}
+
+// The order's customer as the file holds it: the one its stored lines carry, or for its
+// first line the one this form was opened for. Not cidata's current record, which follows
+// whichever customer the customer form shows meanwhile. Null, with the clerk told why,
+// when that customer is no longer on file.
+std::shared_ptr<Recordset> OrderItem::orderCustomer() {
+    QString number = tf_customer_number->Text();
+    const std::shared_ptr<Recordset> stored =
+        lookUp(QStringLiteral("SELECT customer_number from ordb where %1")
+                   .arg(fieldIs(kOrderNumber, tf_order_number->Text())));
+    if (!stored->IsEOF()) {
+        number = stored->Fields(kCustomerNumber).text();
+    }
+    std::shared_ptr<Recordset> customer =
+        lookUp(QStringLiteral("SELECT * from cidb where %1").arg(fieldIs(kCustomerNumber, number)));
+    if (customer->IsEOF()) {
+        refuse(QStringLiteral("Customer %1 of order %2 is not on file; nothing was stored")
+                   .arg(number, tf_order_number->Text()));
+        return nullptr;
+    }
+    return customer;
+}
+
+// A query of its own on the main window's file, so that no shared current record moves.
+std::shared_ptr<Recordset> OrderItem::lookUp(const QString& select) const {
+    DataControl look;
+    look.setRecordset(olv().ordata.recordset());
+    look.ReadOnly = true;
+    look.RecordSource = select;
+    look.Refresh();
+    return look.recordset();
 }
 
 void OrderItem::pb_place_order_Click() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 #include <QString>
 
 #include "data/DataControl.h"
@@ -10,6 +14,7 @@ class Button;
 class Frame;
 class Label;
 class PictureBox;
+class Recordset;
 class TextArea;
 class TextBox;
 
@@ -29,6 +34,10 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
+
+    // The customer form's road to an order: the open order when it is that customer's,
+    // otherwise a new order for the customer (an open order of another is closed).
+    static void openFor(const QString& customerNumber);
 
     // Order Item, Place Order and the default button from the item area.
     void CheckEnableOrderItem();
@@ -70,6 +79,9 @@ public:
     TextArea* tf_description = nullptr;
     PictureBox* item_picture = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool anyItemText() const;
     void showCustomer();
@@ -77,5 +89,10 @@ private:
     // Stores the item area as a new line of the order and clears it; false, with
     // a message saying why, when nothing was stored.
     bool storeItemLine();
+    std::optional<std::int64_t> typedQuantity(const QString& typed);
+    std::shared_ptr<Recordset> orderCustomer();
+    std::shared_ptr<Recordset> lookUp(const QString& select) const;
+    bool hasStoredLines() const;
+    void closeOrder();
     bool deleteOrderLines();
 };

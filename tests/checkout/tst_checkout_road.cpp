@@ -1,9 +1,15 @@
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include <QAction>
 
 #include "checkout/PlaceOrder.h"
 #include "customers/CustomerInformation.h"
+#include "ordering/ItemSearch.h"
 #include "ordering/OrderItem.h"
 #include "tests/checkout/CheckoutClerk.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -95,6 +101,101 @@ TEST(CheckoutRoad, CancelGoesBackToTheOrderAndPlacingItAgainCountsTheNewLine) {
         EXPECT_EQ(line.at("tax"), "$ 3.44");
         EXPECT_EQ(line.at("total_cost"), "$ 84.29");
     }
+}
+
+// A road that brings the order form back while its order is being placed: the place
+// order form closes, so no stale list is confirmed; placing the order again lists every
+// line. The item search was left open behind the place order form.
+struct ComeBackCase {
+    const char* name;
+    std::function<void(CheckoutClerk& clerk, ItemSearch& search)> road;
+    bool itemChosen;  // the road brought the garden rake into the item area
+};
+
+void PrintTo(const ComeBackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ComeBackCase kComeBacks[] = {
+    {"Select in the item search",
+     [](CheckoutClerk& clerk, ItemSearch& search) {
+         clerk.clickRowWith(*search.search_grid, "1012");
+         clerk.click(search.pb_select);
+     },
+     true},
+    {"Cancel in the item search",
+     [](CheckoutClerk& clerk, ItemSearch& search) { clerk.click(search.pb_cancel); }, false},
+    {"the menu's Order Item for the same customer",
+     [](CheckoutClerk& clerk, ItemSearch&) {
+         clerk.program.menu("mnu_information").trigger();
+         clerk.startOrder("LIXA01");
+     },
+     false},
+};
+
+class OrderFormComesBack : public ::testing::TestWithParam<ComeBackCase> {
+protected:
+    // The first line stored, the list of every item left open, the order placed.
+    OrderFormComesBack() : clerk(WorkFolder::Demo) {
+        clerk.program.recorder.today = QDate(2026, 6, 15);
+        OrderItem& order = clerk.startOrder("LIXA01");
+        clerk.orderItem(1001, "3");
+        search = clerk.searchItems("", "");
+        clerk.click(order.pb_place_order);
+        if (!search || !forms.loaded<ItemSearch>() || !forms.loaded<PlaceOrder>()) {
+            throw std::logic_error("the order is not placed with the item search open");
+        }
+    }
+
+    CheckoutClerk clerk;
+    ItemSearch* search = nullptr;
+};
+
+TEST_P(OrderFormComesBack, ClosesThePlaceOrderFormAndPlacingAgainListsEveryLine) {
+    const ComeBackCase& c = GetParam();
+    c.road(clerk, *search);
+
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    OrderItem& order = clerk.orderForm();
+    EXPECT_TRUE(order.Visible());
+    EXPECT_EQ(order.tf_order_number->Text(), kOrder);
+    if (!c.itemChosen) {
+        clerk.chooseItem(1012);
+    }
+    clerk.type(order.tf_quantity, "2");
+    clerk.click(order.pb_order_item);
+    clerk.click(order.pb_place_order);
+    PlaceOrder* form = forms.loaded<PlaceOrder>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(gridColumn(*form->search_grid, 1), QStringList({"1001", "1012"}));
+    EXPECT_EQ(form->tf_total_cost->Text(), "$ 84.29");
+
+    clerk.typePayment(*form, "visa", "4111111111111111", "09/30");
+    clerk.runCreditCheck(*form);
+    clerk.click(form->pb_thank_you);
+    const std::vector<LineFields> lines = storedLines(kOrder);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const LineFields& line : lines) {
+        EXPECT_EQ(line.at("total_cost"), "$ 84.29") << line.at("item_number");
+        EXPECT_EQ(line.at("status"), "PENDING   ") << line.at("item_number");
+    }
+    EXPECT_TRUE(clerk.program.recorder.messages.empty())
+        << clerk.program.recorder.messages[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, OrderFormComesBack, ::testing::ValuesIn(kComeBacks), CaseName());
+
+// The order form came back and the clerk abandons the order: nothing is left to confirm.
+TEST_F(OrderFormComesBack, AnOrderCancelledThereLeavesNoCheckoutOpen) {
+    clerk.clickRowWith(*search->search_grid, "1012");
+    clerk.click(search->pb_select);
+    clerk.click(clerk.orderForm().pb_cancel);
+
+    EXPECT_TRUE(storedLines(kOrder).empty());
+    EXPECT_EQ(forms.loaded<OrderItem>(), nullptr);
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    ASSERT_NE(forms.loaded<CustomerInformation>(), nullptr);
+    EXPECT_TRUE(forms.loaded<CustomerInformation>()->Visible());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "checkout/PlaceOrder.h"
@@ -5,8 +7,10 @@
 #include "data/Database.h"
 #include "ordering/OrderItem.h"
 #include "tests/checkout/CheckoutClerk.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/DatabaseFile.h"
 #include "tests/support/FileDamage.h"
+#include "tests/support/RecordingDialogs.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -96,6 +100,31 @@ TEST_F(Confirmation, TheFullCardNumberIsNowhereInTheFile) {
     }
 }
 
+// The full card number is written over in memory when the form goes, whichever way, not
+// merely let go with its digits left in the box's text and in the copy the box draws from.
+// A copy of each, taken before the button is pressed, shares that memory and shows what
+// is left in it.
+class CardNumberMemory : public Confirmation,
+                         public ::testing::WithParamInterface<Button * PlaceOrder::*> {};
+
+TEST_P(CardNumberMemory, IsWrittenOverWhenTheFormGoes) {
+    const QString text = form->tf_card_number->Text();
+    const QString drawn = form->tf_card_number->displayText();
+    ASSERT_EQ(text, "3782-822463-10005");
+    ASSERT_EQ(drawn, text);
+    clerk.click(form->*GetParam());
+    ASSERT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    for (const QString& left : {text, drawn}) {
+        EXPECT_EQ(left, QString(17, QLatin1Char('0'))) << left.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CardNumberMemory,
+                         ::testing::Values(&PlaceOrder::pb_thank_you, &PlaceOrder::pb_cancel),
+                         [](const auto& info) {
+                             return info.param == &PlaceOrder::pb_thank_you ? "ThankYou" : "Cancel";
+                         });
+
 TEST_F(Confirmation, APaymentThatCannotBeStoredInEveryLineIsStoredInNone) {
     refuseWrites("UPDATE ON ordb", "OLD.item_number = 1003");
     clerk.click(form->pb_thank_you);
@@ -123,6 +152,9 @@ TEST_F(Confirmation, AnOrderWhoseLinesHaveGoneStoresNothingAndStillCloses) {
     const std::vector<LineFields> left = storedLines();
     clerk.click(form->pb_thank_you);
     EXPECT_EQ(storedLines(), left);
+    ASSERT_EQ(clerk.program.recorder.messages.size(), 1u);
+    EXPECT_EQ(clerk.program.recorder.messages[0].text,
+              "Order O'NP01-02 is no longer on file; nothing was stored.");
     EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
     EXPECT_EQ(forms.loaded<OrderItem>(), nullptr);
     ASSERT_NE(forms.loaded<CustomerInformation>(), nullptr);
@@ -145,5 +177,83 @@ TEST_F(Confirmation, CancelKeepsTheOrderAndItsTotalsAndForgetsThePayment) {
     EXPECT_TRUE(form->tf_confirmation->Text().isEmpty());
     EXPECT_FALSE(form->pb_thank_you->isEnabled());
 }
+
+void changeInTheFile(const char* sql) {
+    Database::open(QStringLiteral("olv.mdb"))->execute(QString::fromUtf8(sql));
+}
+
+// Another program changed the order's lines after the form listed and totalled them: the
+// receipt is not printed and "Thank You" stores nothing, each saying why.
+struct ChangedLinesCase {
+    const char* name;
+    std::function<void(CheckoutClerk& clerk)> change;
+    bool gone;  // no line of the order is left
+};
+
+void PrintTo(const ChangedLinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ChangedLinesCase kChangedLines[] = {
+    {"a line added",
+     [](CheckoutClerk& clerk) {
+         clerk.storeOrder(kOrder, {{1004, "PEN", 1, "1"}});
+     },
+     false},
+    {"a quantity changed",
+     [](CheckoutClerk&) {
+         changeInTheFile(
+             "UPDATE ordb SET quantity = 5 WHERE order_number = 'O''NP01-02' AND "
+             "item_number = 1002");
+     },
+     false},
+    {"a line removed",
+     [](CheckoutClerk&) {
+         changeInTheFile(
+             "DELETE FROM ordb WHERE order_number = 'O''NP01-02' AND item_number = 1003");
+     },
+     false},
+    {"a line's totals written again",
+     [](CheckoutClerk&) {
+         changeInTheFile(
+             "UPDATE ordb SET total_cost = '$ 1.00' WHERE order_number = "
+             "'O''NP01-02' AND item_number = 1001");
+     },
+     false},
+    {"every line removed",
+     [](CheckoutClerk&) { changeInTheFile("DELETE FROM ordb WHERE order_number = 'O''NP01-02'"); },
+     true},
+};
+
+class ChangedLines : public Confirmation, public ::testing::WithParamInterface<ChangedLinesCase> {};
+
+TEST_P(ChangedLines, AreNeitherPrintedNorConfirmed) {
+    const ChangedLinesCase& c = GetParam();
+    c.change(clerk);
+    const std::vector<LineFields> changed = storedLines();
+    const QString why = c.gone ? QStringLiteral("Order O'NP01-02 is no longer on file; %1.")
+                               : QStringLiteral(
+                                     "The lines of order O'NP01-02 have changed since they were "
+                                     "totalled; %1. Press Cancel, then Place Order to total them "
+                                     "again.");
+    const auto& messages = clerk.program.recorder.messages;
+
+    clerk.program.dialogs.printTo = clerk.program.folder.filePath("receipt.pdf");
+    clerk.click(form->pb_print_receipt);
+    EXPECT_TRUE(clerk.program.dialogs.printedTitles.isEmpty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, why.arg("the receipt was not printed"));
+    EXPECT_EQ(messages[0].style, MB_ICONWARNING);
+    EXPECT_EQ(messages[0].title, "Place Order");
+
+    clerk.click(form->pb_thank_you);
+    EXPECT_EQ(storedLines(), changed);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, why.arg("nothing was stored"));
+    // An order that is gone has nothing left to check out; a changed one is placed again.
+    EXPECT_EQ(forms.loaded<PlaceOrder>() == nullptr, c.gone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Behind, ChangedLines, ::testing::ValuesIn(kChangedLines), CaseName());
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,8 +10,10 @@
 #include "checkout/PlaceOrder.h"
 #include "ordering/OrderItem.h"
 #include "tests/checkout/CheckoutClerk.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/Button.h"
+#include "ui/ComboBox.h"
 #include "ui/FormRegistry.h"
 #include "ui/Label.h"
 #include "ui/MainWindow.h"
@@ -118,14 +123,129 @@ private:
     double value_;
 };
 
-TEST_F(CreditCheckDialog, OnceConfirmedAChangedDateHandsTheFocusBackToThankYou) {
+// What the credit check confirmed is what "Thank You" stores: keys typed into the payment
+// afterwards change nothing.
+TEST_F(CreditCheckDialog, OnceConfirmedThePaymentCannotBeChanged) {
     clerk.runCreditCheck(*form);
     ASSERT_TRUE(form->pb_thank_you->isEnabled());
+    clerk.typeInto(form->cb_payment_type, "X");
+    QTest::keyClick(form->tf_card_number, Qt::Key_Backspace);
     clerk.type(form->tf_expiration_date, "");
     QTest::keyClick(form->tf_expiration_date, Qt::Key_Backspace);
-    EXPECT_EQ(QApplication::focusWidget(), form->pb_thank_you);
+    EXPECT_EQ(form->cb_payment_type->Text(), "VISA");
+    EXPECT_EQ(form->tf_card_number->Text(), "4111-1111-1111-1111");
+    EXPECT_EQ(form->tf_expiration_date->Text(), "12/30");
+    EXPECT_FALSE(form->cb_payment_type->isEnabled());
+    EXPECT_FALSE(form->tf_card_number->isEnabled());
+    EXPECT_FALSE(form->tf_expiration_date->isEnabled());
     EXPECT_TRUE(form->pb_thank_you->isEnabled());
     EXPECT_FALSE(form->pb_credit_check->isEnabled());
+
+    clerk.click(form->pb_thank_you);
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("PAYMENT_TYPE"), "VISA");
+        EXPECT_EQ(line.at("CREDIT_CARD_NUMBER"), "1111");
+        EXPECT_EQ(line.at("EXPIRATION_DATE"), "12/30");
+    }
+}
+
+// The clerk changes the payment while the check runs (the dialog leaves the form usable):
+// "Thank You" stores none of it, says what is wrong and asks for a new check.
+struct ChangedPaymentCase {
+    const char* name;
+    std::function<void(CheckoutClerk& clerk, PlaceOrder& form)> change;
+    const char* fault;
+};
+
+void PrintTo(const ChangedPaymentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ChangedPaymentCase kChangedPayments[] = {
+    {"a payment type not in the list",
+     [](CheckoutClerk& clerk, PlaceOrder& form) { clerk.typeInto(form.cb_payment_type, "X"); },
+     "the payment type \"VISAX\" is not one of the list"},
+    {"another payment type for the number",
+     [](CheckoutClerk& clerk, PlaceOrder& form) {
+         clerk.typeInto(form.cb_payment_type, "");
+         for (int letter = 0; letter < 4; ++letter) {
+             QTest::keyClick(form.cb_payment_type->lineEdit(), Qt::Key_Backspace);
+         }
+         QTest::keyClicks(form.cb_payment_type, "AMEX");
+     },
+     "the card number is not complete: AMEX takes 15 digits"},
+    {"a digit of the card number taken out",
+     [](CheckoutClerk& clerk, PlaceOrder& form) {
+         clerk.type(form.tf_card_number, "");
+         QTest::keyClick(form.tf_card_number, Qt::Key_Backspace);
+     },
+     "the card number is not complete: VISA takes 16 digits"},
+    {"an expired date",
+     [](CheckoutClerk& clerk, PlaceOrder& form) { clerk.retype(form.tf_expiration_date, "05/26"); },
+     "the expiration date \"05/26\" is not a month to come as MM/YY"},
+};
+
+class ChangedPayment : public CreditCheckDialog,
+                       public ::testing::WithParamInterface<ChangedPaymentCase> {};
+
+TEST_P(ChangedPayment, IsRefusedByThankYouAndCheckedAgain) {
+    const ChangedPaymentCase& c = GetParam();
+    CreditCheck& check = open();
+    c.change(clerk, *form);
+    for (int tick = 0; tick < 10; ++tick) {
+        check.tmr_credit_check_Timer();
+    }
+    clerk.waitForMainWindow();
+    ASSERT_TRUE(form->pb_thank_you->isEnabled());
+    clerk.click(form->pb_thank_you);
+
+    ASSERT_EQ(forms.loaded<PlaceOrder>(), form);
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("PAYMENT_TYPE"), "-1");
+        EXPECT_EQ(line.at("status"), "");
+    }
+    const QString refusal =
+        QStringLiteral(
+            "The payment cannot be taken as it stands: %1. Correct it and run the "
+            "credit check again; nothing was stored.")
+            .arg(c.fault);
+    const auto& messages = clerk.program.recorder.messages;
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const auto& message) {
+        return message.text == refusal;
+    })) << (messages.empty() ? std::string("no message") : messages.back().text.toStdString());
+    EXPECT_TRUE(form->tf_confirmation->Text().isEmpty());
+    EXPECT_FALSE(form->pb_thank_you->isEnabled());
+    EXPECT_FALSE(form->pb_print_receipt->isEnabled());
+    EXPECT_TRUE(form->cb_payment_type->isEnabled());
+    EXPECT_TRUE(form->tf_card_number->isEnabled());
+    EXPECT_TRUE(form->tf_expiration_date->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileChecking, ChangedPayment, ::testing::ValuesIn(kChangedPayments),
+                         CaseName());
+
+// After the refusal the clerk puts the payment right and checks it again.
+TEST_F(CreditCheckDialog, ARefusedPaymentPutRightIsConfirmedAndStored) {
+    CreditCheck& check = open();
+    clerk.typeInto(form->cb_payment_type, "X");
+    for (int tick = 0; tick < 10; ++tick) {
+        check.tmr_credit_check_Timer();
+    }
+    clerk.waitForMainWindow();
+    clerk.click(form->pb_thank_you);
+    ASSERT_TRUE(form->tf_confirmation->Text().isEmpty());
+
+    clerk.typeInto(form->cb_payment_type, "");
+    QTest::keyClick(form->cb_payment_type->lineEdit(), Qt::Key_Backspace);
+    ASSERT_EQ(form->cb_payment_type->Text(), "VISA");
+    ASSERT_TRUE(form->pb_credit_check->isEnabled());
+    clerk.runCreditCheck(*form);
+    clerk.click(form->pb_thank_you);
+    EXPECT_EQ(forms.loaded<PlaceOrder>(), nullptr);
+    for (const LineFields& line : storedLines(kOrder)) {
+        EXPECT_EQ(line.at("PAYMENT_TYPE"), "VISA");
+        EXPECT_EQ(line.at("status"), "PENDING   ");
+    }
 }
 
 TEST_F(CreditCheckDialog, TheConfirmationTakesEveryNumberFromTheFirstToTheLast) {

@@ -265,17 +265,16 @@ QStringList line(const QString& order, const QStringList& customer, const QStrin
 
 const QStringList kJohnSmith = {"SMIJ02", "JOHN",        "SMITH", "48 OAK AVENUE",
                                 "APT 3B", "SPRINGFIELD", "IL",    "62704"};
-const QStringList kRobertJohnson = {"JOHR01",    "ROBERT",  "JOHNSON", "310 MAPLE DRIVE",
-                                    "SUITE 200", "MADISON", "WI",      "53703"};
 const QStringList kRake = {"1012", "Garden Rake", "A2-07"};
 
-// The customer's fields come from cidata's current record, which the clerk moved by
-// choosing another customer while the order was open; the order stays the form's.
-TEST(OrderItemLine, TakesTheCustomerFromCidataAndTheItemFromIndata) {
+// The clerk chooses another customer in the customer form while the order is open: the
+// lines stored afterwards, the first and the next, carry the order's customer all the
+// same, and the item chosen in the item search.
+TEST(OrderItemLine, CarriesTheOrdersCustomerWhicheverCustomerIsChosenMeanwhile) {
     OrderClerk clerk;
     OrderItem& form = clerk.startOrder("SMIJ02");
     clerk.chooseItem(1012);
-    clerk.type(form.tf_quantity, "2.5");
+    clerk.type(form.tf_quantity, "2");
 
     clerk.program.menu("mnu_information").trigger();
     CustomerInformation& customer = clerk.program.customerForm();
@@ -283,15 +282,101 @@ TEST(OrderItemLine, TakesTheCustomerFromCidataAndTheItemFromIndata) {
     clerk.click(customer.pb_search);
     ASSERT_NE(forms.loaded<CustomerSearch>(), nullptr);
     clerk.click(forms.loaded<CustomerSearch>()->pb_select);
-    ASSERT_EQ(form.tf_name->Text(), "JOHN SMITH");
+    ASSERT_EQ(customer.tf_last_name->Text(), "JOHNSON");
 
     clerk.click(form.pb_order_item);
+    clerk.orderItem(3300, "1");
 
     EXPECT_TRUE(clerk.program.recorder.messages.empty());
-    const std::vector<QStringList> lines = storedLines("SMIJ02-01");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], line("SMIJ02-01", kRobertJohnson, kRake, "2", "24.75", "$ 61.88"));
+    const QStringList giftCard = {"3300", "Gift Card", "FRONT"};
+    EXPECT_EQ(
+        storedLines("SMIJ02-01"),
+        std::vector<QStringList>({line("SMIJ02-01", kJohnSmith, kRake, "2", "24.75", "$ 49.50"),
+                                  line("SMIJ02-01", kJohnSmith, giftCard, "1", "25", "$ 25.00")}));
     EXPECT_EQ(storedLines("JOHR01-02").size(), 0u);
+    EXPECT_EQ(form.tf_name->Text(), "JOHN SMITH");
+}
+
+// With an order of JOHN SMITH open (one line stored), the clerk chooses a customer in the
+// customer form and takes the menu's "Order Item": the order form of that customer, never
+// the open one under its old header.
+struct ChosenCustomerCase {
+    const char* name;
+    const char* chosen;
+    const char* header;
+    const char* orderNumber;
+    const char* message;  // about the order left open, or none
+};
+
+void PrintTo(const ChosenCustomerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// clang-format off
+const ChosenCustomerCase kChosenCustomers[] = {
+    {"another customer",          "JOHR01", "ROBERT JOHNSON", "JOHR01-02",
+        "Order SMIJ02-01 of JOHN SMITH was closed without checkout; its stored lines stay on file."},
+    {"the customer of the order", "SMIJ02", "JOHN SMITH",     "SMIJ02-01", nullptr},
+};
+// clang-format on
+
+class ChosenCustomers : public ::testing::TestWithParam<ChosenCustomerCase> {};
+
+TEST_P(ChosenCustomers, OrderItemOpensTheOrderOfTheCustomerChosen) {
+    const ChosenCustomerCase& c = GetParam();
+    OrderClerk clerk;
+    clerk.startOrder("SMIJ02");
+    clerk.orderItem(1012, "1");
+    // The clerk had gone on to look for the next item.
+    clerk.searchItems("", "garden");
+    ASSERT_NE(forms.loaded<ItemSearch>(), nullptr);
+
+    clerk.program.menu("mnu_information").trigger();
+    OrderItem& form = clerk.startOrder(c.chosen);
+
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.tf_name->Text(), c.header);
+    EXPECT_EQ(form.tf_customer_number->Text(), c.chosen);
+    EXPECT_EQ(form.tf_order_number->Text(), c.orderNumber);
+    const auto& messages = clerk.program.recorder.messages;
+    if (c.message) {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].style, MB_ICONINFORMATION);
+        EXPECT_EQ(messages[0].title, "Order Item");
+        EXPECT_EQ(forms.loaded<ItemSearch>(), nullptr) << "the closed order's search went with it";
+        EXPECT_EQ(form.tf_item_name->Text(), "") << "a fresh form";
+    } else {
+        EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+        EXPECT_EQ(form.tf_item_name->Text(), "garden") << "the open form, as the clerk left it";
+    }
+    EXPECT_EQ(storedLines("SMIJ02-01").size(), 1u) << "the stored line stays";
+
+    clerk.click(form.pb_clear);
+    clerk.orderItem(1001, "2");
+    const std::vector<QStringList> lines = storedLines(c.orderNumber);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().mid(1, 3).join(' '), QString(c.chosen) + ' ' + c.header);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, ChosenCustomers, ::testing::ValuesIn(kChosenCustomers), CaseName());
+
+// The header says whose order it is and which: what the clerk types there changes nothing,
+// so the checkout and its receipt show the customer the lines carry.
+TEST(OrderItemHeader, CannotBeRetyped) {
+    OrderClerk clerk;
+    OrderItem& form = clerk.startOrder("SMIJ02");
+    clerk.orderItem(1012, "1");
+    for (TextBox* box : {form.tf_name, form.tf_customer_number, form.tf_order_number}) {
+        const QString shown = box->Text();
+        clerk.type(box, "X");
+        clerk.retype(box, "ANN LI");
+        EXPECT_EQ(box->Text(), shown) << box->objectName().toStdString();
+    }
+    clerk.click(form.pb_place_order);
+    ASSERT_NE(forms.loaded<PlaceOrder>(), nullptr);
+    EXPECT_EQ(forms.loaded<PlaceOrder>()->tf_name->Text(), "JOHN SMITH");
+    EXPECT_EQ(forms.loaded<PlaceOrder>()->tf_customer_number->Text(), "SMIJ02");
 }
 
 // A customer search looked up beside an open order and left without a choice leaves cidata
@@ -394,19 +479,25 @@ void PrintTo(const QuantityCase& c, std::ostream* out) {
 }
 
 const char* const kNotANumber = "The quantity must be a number; nothing was stored";
+const char* const kNotWhole = "The quantity must be a whole number; nothing was stored";
+const char* const kTooLarge = "The quantity is too large; nothing was stored";
+// More digits than a double can hold: it reads as infinity.
+const std::string kBeyondADouble = "1" + std::string(400, '0');
 
 // clang-format off
 const QuantityCase kQuantities[] = {
     {"a whole number",            "3",      "3",   "$ 26.85",    nullptr},
-    {"a fraction rounds down",    "2.5",    "2",   "$ 22.38",    nullptr},
     {"zero",                      "0",      "0",   "$ 0.00",     nullptr},
     {"negative",                  "-2",     "-2",  "-$ 17.90",   nullptr},
-    {"a negative fraction",       "-0.5",   "-1",  "-$ 4.48",    nullptr},
     {"above the stock",           "500",    "500", "$ 4,475.00", nullptr},
     {"blanks around it",          " 4 ",    "4",   "$ 35.80",    nullptr},
     {"a plus sign",               "+1",     "1",   "$ 8.95",     nullptr},
-    {"a point first",             ".5",     "0",   "$ 4.48",     nullptr},
-    {"a long fraction",           "1.99999999999999999999", "1", "$ 17.90", nullptr},
+    {"a fraction of zeros",       "3.00",   "3",   "$ 26.85",    nullptr},
+    {"a point last",              "3.",     "3",   "$ 26.85",    nullptr},
+    {"a fraction",                "2.5",    "", "", kNotWhole},
+    {"a negative fraction",       "-0.5",   "", "", kNotWhole},
+    {"a point first",             ".5",     "", "", kNotWhole},
+    {"a fraction a double rounds away", "1.99999999999999999999", "", "", kNotWhole},
     {"letters",                   "abc",    "", "", kNotANumber},
     {"a number and a word",       "3 pcs",  "", "", kNotANumber},
     {"thousands separators",      "1,000",  "", "", kNotANumber},
@@ -419,12 +510,15 @@ const QuantityCase kQuantities[] = {
     {"a digit of another script", "\u0663", "", "", kNotANumber},
     {"a line total beyond money", "200000000000000", "", "",
         "The line total of 200000000000000 at 8.95 cannot be stored: The amount is beyond the range of a currency value; nothing was stored"},
+    {"beyond a whole number",     "9223372036854775808", "", "", kTooLarge},
+    {"below a whole number",      "-9223372036854775809", "", "", kTooLarge},
+    {"beyond a double",           kBeyondADouble.c_str(), "", "", kTooLarge},
 };
 // clang-format on
 
 class Quantities : public ::testing::TestWithParam<QuantityCase> {};
 
-TEST_P(Quantities, AreStoredRoundedDownOrRefused) {
+TEST_P(Quantities, AreStoredWholeOrRefused) {
     const QuantityCase& c = GetParam();
     OrderClerk clerk;
     OrderItem& form = clerk.startOrder("SMIJ02");
