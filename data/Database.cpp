@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/FileAccess.h"
 #include "data/FileHold.h"
@@ -20,11 +21,6 @@
 #include "data/Statement.h"
 
 namespace {
-
-struct ConnectionCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
 // code: the result code SQLite gives for the same fault, so that the reason can be
 // told in the clerk's words.
@@ -195,13 +191,11 @@ void holdExclusively(sqlite3* db, FileHold& hold, const QString& path) {
 }
 
 Connection connect(const QString& path) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Connection db(raw);
-    if (rc != SQLITE_OK) {
-        cannotOpen(path, db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
-                            : QString::fromUtf8(sqlite3_errstr(rc)));
+    Connection db;
+    try {
+        db = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    } catch (const DbError& e) {
+        cannotOpen(path, e.message());
     }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), 0);
@@ -255,15 +249,14 @@ void BackgroundCheck::run(const QString& path, const std::function<void()>& when
     done = false;
     joined = false;
     worker = std::thread([this, path, whenDone] {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        Connection db(raw);
+        Connection db;
         QStringList found;
-        if (rc != SQLITE_OK) {
-            found << (db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
-                         : QString::fromUtf8(sqlite3_errstr(rc)));
-        } else {
+        try {
+            db = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        } catch (const DbError& e) {
+            found << e.message();
+        }
+        if (db) {
             {
                 const std::lock_guard lock(connectionMutex);
                 connection = db.get();
@@ -379,16 +372,9 @@ void Database::createFile(const QString& path, const QString& schemaSql) {
     if (QFileInfo::exists(path)) {
         throw DbError(QStringLiteral("%1 already exists").arg(path));
     }
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Connection db(raw);
-    if (rc != SQLITE_OK) {
-        throw DbError(
-            QStringLiteral("%1: %2").arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
-                                                  : QString::fromUtf8(sqlite3_errstr(rc))));
-    }
+    Connection db;
     try {
+        db = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         executeSql(db.get(), schemaSql);
     } catch (const DbError& e) {
         db.reset();
