@@ -33,6 +33,19 @@ DbError openFailure(const QString& path, const QString& reason, int code = SQLIT
     throw openFailure(path, reason, code);
 }
 
+// Runs a check of the file at path; a refusal that does not begin with the file's name is
+// told as the file's.
+void refuseWith(const QString& path, const std::function<void()>& check) {
+    try {
+        check();
+    } catch (const DbError& e) {
+        if (e.message().startsWith(path + QLatin1Char(' '))) {
+            throw;
+        }
+        cannotOpen(path, e.message(), e.code());
+    }
+}
+
 QString inUse() {
     return QStringLiteral("the file is in use by another program");
 }
@@ -337,7 +350,8 @@ struct Database::Impl {
     static QString savepoint(int level) { return QStringLiteral("olv_%1").arg(level); }
 };
 
-std::shared_ptr<Database> Database::open(const QString& path, Access access) {
+std::shared_ptr<Database> Database::open(const QString& path, Access access,
+                                         const ContentCheck& check) {
     if (path.isEmpty()) {
         throw DbError(QStringLiteral("Cannot open a database: no file name given"));
     }
@@ -357,6 +371,9 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     impl->db = connect(file);
     probe(impl->db.get(), file);
     configure(impl->db.get(), file);
+    if (check) {
+        refuseWith(file, [&] { check(impl->db.get(), file); });
+    }
     if (access == Access::Exclusive) {
         holdExclusively(impl->db.get(), *impl->hold, file);
         impl->exclusive = true;

@@ -127,6 +127,30 @@ const FileCase kFiles[] = {
     {"customers without a phone number", [](const WorkFolder& f) {
          runSql(f.filePath(kFile), "ALTER TABLE cidb DROP COLUMN phone_number");
      }, "table cidb has no field PHONE_NUMBER"},
+    // Copies from elsewhere that would run code of their own on the program's stores.
+    {"a trigger that deletes the customers", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "CREATE TRIGGER wipe_customers AFTER UPDATE ON ordb "
+                                   "BEGIN DELETE FROM cidb; END");
+     }, "it holds the trigger wipe_customers"},
+    {"a trigger that drops item lines", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "CREATE TRIGGER drop_lines BEFORE INSERT ON ordb "
+                                   "BEGIN SELECT RAISE(IGNORE); END");
+     }, "it holds the trigger drop_lines"},
+    {"order lines as a view", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "ALTER TABLE ordb RENAME TO lines; "
+                                   "CREATE VIEW ordb AS SELECT * FROM lines");
+     }, "ordb is a view, where the program makes a table"},
+    {"a virtual table", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "CREATE VIRTUAL TABLE notes USING fts5(body)");
+     }, "it holds the virtual table notes"},
+    // Every new line shipped at once, by a default the program never sets.
+    {"order lines defined otherwise", [](const WorkFolder& f) {
+         runSql(f.filePath(kFile), "PRAGMA writable_schema = ON; "
+                                   "UPDATE sqlite_schema SET sql = replace(sql, "
+                                   "'status CHAR(10) COLLATE NOCASE', "
+                                   "'status CHAR(10) COLLATE NOCASE DEFAULT ''SHIPPED''') "
+                                   "WHERE name = 'ordb'");
+     }, "the table ordb is not defined as the program defines it"},
     // SQLite could read it but not write the journal beside it: the first store would fail.
     {"in a read-only folder", [](const WorkFolder& f) {
          QFile::setPermissions(f.path(), kReadOnlyFolder);
