@@ -13,11 +13,13 @@
 
 #include <sqlite3.h>
 
+#include "data/CheckFindings.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/FileAccess.h"
 #include "data/FileHold.h"
 #include "data/Jet.h"
+#include "data/LogPlayback.h"
 #include "data/Statement.h"
 
 namespace {
@@ -80,20 +82,7 @@ QString damaged(const QString& finding) {
 // What SQLite's quick check finds on a connection: "ok" alone for a whole file. Its first
 // finding is enough to name the fault; the check stops there.
 QStringList quickCheckFindings(sqlite3* db) {
-    QStringList findings;
-    try {
-        Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
-        while (check.step()) {
-            for (const QString& line : check.column(0).text().split(QLatin1Char('\n'))) {
-                if (!line.startsWith(QLatin1String("*** in database"))) {
-                    findings << line;
-                }
-            }
-        }
-    } catch (const DbError& e) {
-        findings = QStringList{e.message()};
-    }
-    return findings;
+    return checkFindings(db, QStringLiteral("PRAGMA quick_check(1)"));
 }
 
 // The refusal of a file whose check found something, or nothing for a whole one.
@@ -368,6 +357,11 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access,
     auto impl = std::make_unique<Impl>();
     impl->path = file;
     impl->hold = std::make_unique<FileHold>(file);
+    // A running copy's log is its own; the copy is told at once, before any check.
+    if (impl->hold->heldElsewhere()) {
+        cannotOpen(file, inUse(), SQLITE_BUSY);
+    }
+    refuseWith(file, [&] { checkLogPlayback(file, check); });
     impl->db = connect(file);
     probe(impl->db.get(), file);
     configure(impl->db.get(), file);
@@ -377,8 +371,6 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access,
     if (access == Access::Exclusive) {
         holdExclusively(impl->db.get(), *impl->hold, file);
         impl->exclusive = true;
-    } else if (impl->hold->heldElsewhere()) {
-        cannotOpen(file, inUse(), SQLITE_BUSY);
     }
     std::shared_ptr<Database> opened(new Database(std::move(impl)));
     openDatabases[file] = opened;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -13,6 +14,7 @@
 #include "customers/CustomerInformation.h"
 #include "tests/app/StartedProgram.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/DatabaseFile.h"
 #include "tests/support/RecordingServices.h"
 #include "ui/FormRegistry.h"
 #include "ui/Services.h"
@@ -55,6 +57,77 @@ void runSql(const QString& path, const char* sql) {
 void replaceWithDatabase(const WorkFolder& folder, const char* sql) {
     QFile::remove(folder.filePath(kFile));
     runSql(folder.filePath(kFile), sql);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a program killed after its stores leaves on the disk: a file in write-ahead-log
+// mode holding what "folded" stored, and the log holding what "logged" stored after it.
+struct KilledRun {
+    QByteArray file;
+    QByteArray log;
+};
+
+KilledRun killedAfter(const QString& file, const char* folded, const char* logged) {
+    const QTemporaryDir dir;
+    const QString copy = QDir(dir.path()).filePath("run.mdb");
+    if (!QFile::copy(file, copy)) {
+        throw std::runtime_error("cannot copy " + file.toStdString());
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(copy).constData(), &db);
+    const auto run = [db](const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db));
+        }
+    };
+    run("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+    run(folded);
+    run("PRAGMA wal_checkpoint(TRUNCATE)");
+    run(logged);
+    KilledRun killed{bytesOf(copy), bytesOf(copy + "-wal")};
+    sqlite3_close(db);
+    return killed;
+}
+
+// Customers by the number, with a name long enough to fill a few pages.
+std::string customers(const char* prefix, int count) {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(count) + ") INSERT INTO cidb (customer_number, last_name) SELECT '" +
+           prefix + "' || i, printf('%.200c', 'X') FROM n";
+}
+
+// Lines of one order, with a name long enough to fill a few pages.
+std::string lines(const char* order, int count) {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(count) +
+           ") INSERT INTO ordb (order_number, item_number, last_name) "
+           "SELECT '" +
+           order + "', i, printf('%.200c', 'X') FROM n";
+}
+
+// A journal as a program of another file leaves it when killed inside a transaction
+// that has begun to write that file.
+QByteArray journalOfAnotherFile() {
+    const QTemporaryDir dir;
+    const QString other = QDir(dir.path()).filePath("notes.db");
+    runSql(other,
+           "CREATE TABLE notes (body TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+           "SELECT i + 1 FROM n WHERE i < 400) INSERT INTO notes SELECT "
+           "printf('%.300c', 'N') FROM n");
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(other).constData(), &db);
+    sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE notes SET body = 'gone'", nullptr,
+                 nullptr, nullptr);
+    const QByteArray journal = bytesOf(other + "-journal");
+    sqlite3_close(db);  // rolls back
+    if (journal.isEmpty()) {
+        throw std::runtime_error("the other file left no journal");
+    }
+    return journal;
 }
 
 // Everything in the folder, each file with its bytes, so that a file made, changed or
@@ -151,6 +224,33 @@ const FileCase kFiles[] = {
                                    "'status CHAR(10) COLLATE NOCASE DEFAULT ''SHIPPED''') "
                                    "WHERE name = 'ordb'");
      }, "the table ordb is not defined as the program defines it"},
+    // A log or a journal beside the file that is not its own: played in, it would overwrite
+    // the file's pages with those of another file.
+    {"beside another database's log", [](const WorkFolder& f) {
+         const QTemporaryDir dir;
+         const QString notes = QDir(dir.path()).filePath("notes.db");
+         runSql(notes, "PRAGMA user_version = 1");
+         writeFile(f.filePath("olv.mdb-wal"),
+                   killedAfter(notes, "SELECT 1",
+                               "CREATE TABLE notes (body TEXT); "
+                               "INSERT INTO notes VALUES ('buy milk')").log);
+     }, "olv.mdb-wal beside it does not belong to it"},
+    {"beside another file's journal", [](const WorkFolder& f) {
+         writeFile(f.filePath("olv.mdb-journal"), journalOfAnotherFile());
+     }, "olv.mdb-journal beside it does not belong to it"},
+    // Here lines were stored, there customers, each into pages new to the file.
+    {"beside the log of another copy of the shop", [](const WorkFolder& f) {
+         const KilledRun other =
+             killedAfter(f.filePath(kFile), "SELECT 1", customers("OTHR", 40).c_str());
+         runSql(f.filePath(kFile), lines("HERE01-01", 40).c_str());
+         writeFile(f.filePath("olv.mdb-wal"), other.log);
+     }, "olv.mdb-wal beside it does not belong to it"},
+    // A kill, and then an older copy of the file put back by hand beside its log.
+    {"an older copy beside the log of a killed run", [](const WorkFolder& f) {
+         const KilledRun killed = killedAfter(f.filePath(kFile), customers("EARL", 60).c_str(),
+                                              customers("LATE", 3).c_str());
+         writeFile(f.filePath("olv.mdb-wal"), killed.log);
+     }, "olv.mdb-wal beside it does not belong to it"},
     // SQLite could read it but not write the journal beside it: the first store would fail.
     {"in a read-only folder", [](const WorkFolder& f) {
          QFile::setPermissions(f.path(), kReadOnlyFolder);
@@ -186,5 +286,30 @@ TEST_P(WrongFileAtStartUp, IsNamedInOneMessageAndLeftAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WrongFileAtStartUp, ::testing::ValuesIn(kFiles), CaseName());
+
+}  // namespace
+
+namespace {
+
+// The log a killed run of the program left is its file's own: start-up plays it in, and
+// what the run stored is there.
+TEST(LogAtStartUp, TheLogOfAKilledRunIsPlayedIn) {
+    WorkFolder folder;
+    const KilledRun killed =
+        killedAfter(folder.filePath(kFile), "SELECT 1", customers("KILL", 3).c_str());
+    writeFile(folder.filePath(kFile), killed.file);
+    writeFile(folder.filePath("olv.mdb-wal"), killed.log);
+    RecordingServices& recorder = RecordingServices::install();
+    {
+        OLV main;
+        main.Load();
+
+        EXPECT_TRUE(recorder.messages.empty()) << qUtf8Printable(recorder.messages[0].text);
+        EXPECT_FALSE(recorder.ended);
+        EXPECT_EQ(
+            storedRecords("SELECT * FROM cidb WHERE customer_number LIKE 'KILL*'").rows.size(), 3u);
+        destroyAllForms();
+    }
+}
 
 }  // namespace
