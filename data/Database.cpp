@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include "data/CheckFindings.h"
+#include "data/Companions.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/FileAccess.h"
@@ -70,6 +71,7 @@ void checkFile(const QString& path) {
     if (!isWritable(QFileInfo(info.absolutePath()))) {
         cannotOpen(path, QStringLiteral("its folder is read-only"), SQLITE_READONLY);
     }
+    refuseWith(path, [&] { requireWritableCompanions(path); });
 }
 
 // 32 MiB: all of a shop's file, so that each page comes from the disk once.
@@ -113,7 +115,10 @@ void probe(sqlite3* db, const QString& path) {
         cannotOpen(path, inUse(), SQLITE_BUSY);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        cannotOpen(path, QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+        const QString index =
+            logIndexFailure(path, sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+        cannotOpen(path, index.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : index,
+                   sqlite3_extended_errcode(db));
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
         cannotOpen(path, QStringLiteral("the file is read-only"), SQLITE_READONLY);
@@ -142,11 +147,24 @@ void lockOutEveryone(sqlite3* db, const QString& path) {
     executeSql(db, QStringLiteral("COMMIT"));
 }
 
+bool inWriteAheadLog(sqlite3* db) {
+    Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
+    const bool wal = mode.step() &&
+                     mode.column(0).text().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    mode.restart();
+    return wal;
+}
+
 // The write-ahead log lets other programs read the file while this one writes, and no
 // reader ever makes a store of the clerk's wait or fail. With synchronous FULL every
 // commit is on the disk in the log before it returns; the last connection to close folds
-// the log back into olv.mdb and removes it. The mode stays with the file.
+// the log back into olv.mdb and removes it. The mode stays with the file: a file turned to
+// it is first shown to have room for the log's index, without which it could not be read
+// in that mode.
 void useWriteAheadLog(sqlite3* db, const QString& path) {
+    if (!inWriteAheadLog(db)) {
+        refuseWith(path, [&] { requireRoomForLogIndex(path); });
+    }
     QString mode;
     int rc = SQLITE_OK;
     try {
@@ -169,14 +187,7 @@ void useWriteAheadLog(sqlite3* db, const QString& path) {
 // Whether holding the file would set its journal, which writes the file: on a network file
 // system, and for a file not yet in write-ahead-log mode.
 bool holdSetsJournal(sqlite3* db, const QString& path) {
-    if (onNetworkFileSystem(path)) {
-        return true;
-    }
-    Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
-    const bool wal = mode.step() &&
-                     mode.column(0).text().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    mode.restart();
-    return !wal;
+    return onNetworkFileSystem(path) || !inWriteAheadLog(db);
 }
 
 // The hold of this copy of the program: a second copy is refused at once, before its

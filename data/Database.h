@@ -22,11 +22,12 @@ public:
 
     // The connection this process already holds for the file at path, or a new one.
     // Throws DbError naming the file and the reason: missing, not a file, empty or
-    // not a database, read-only (a file nobody may write, or its folder), held by another
-    // running copy ("in use", at once, never waiting for the lock), or failing the check.
-    // A log or journal left beside the file is played into it only once playing it into a
-    // copy gave a whole file that passes the check (data/LogPlayback.h); a file refused is
-    // left as it was.
+    // not a database, read-only (a file nobody may write, or its folder, or a log, index
+    // or journal beside it, named with what to do), held by another running copy ("in
+    // use", at once, never waiting for the lock), or failing the check. A log or journal
+    // left beside the file is played into it only once playing it into a copy gave a
+    // whole file that passes the check (data/LogPlayback.h); a file refused is left as it
+    // was.
     // Exclusive access keeps every other copy of the program out until the last holder
     // lets go, while other programs may still read the file (write-ahead log; on a
     // network file system the rollback journal, and then no one else gets in); asking

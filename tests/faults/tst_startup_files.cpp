@@ -1,6 +1,9 @@
+#include <csignal>
+#include <iostream>
 #include <map>
 #include <random>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +11,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
@@ -251,6 +258,10 @@ const FileCase kFiles[] = {
                                               customers("LATE", 3).c_str());
          writeFile(f.filePath("olv.mdb-wal"), killed.log);
      }, "olv.mdb-wal beside it does not belong to it"},
+    // SQLite could not open its log's index: every store would fail.
+    {"beside a folder in place of its log index", [](const WorkFolder& f) {
+         QDir(f.path()).mkdir("olv.mdb-shm");
+     }, "olv.mdb-shm beside it is a folder"},
     // SQLite could read it but not write the journal beside it: the first store would fail.
     {"in a read-only folder", [](const WorkFolder& f) {
          QFile::setPermissions(f.path(), kReadOnlyFolder);
@@ -310,6 +321,141 @@ TEST(LogAtStartUp, TheLogOfAKilledRunIsPlayedIn) {
             storedRecords("SELECT * FROM cidb WHERE customer_number LIKE 'KILL*'").rows.size(), 3u);
         destroyAllForms();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The program started in the folder in a child process, which says what failed on its
+// standard error and ends with 0 when every check held: for what only another user, or
+// a file-size limit, can show.
+template <class Run>
+[[noreturn]] void inChild(Run run) {
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        run();
+    }
+    for (int i = 0; i < failures.size(); ++i) {
+        std::cerr << failures.GetTestPartResult(i) << '\n';
+    }
+    std::_Exit(failures.size() == 0 ? 0 : 1);
+}
+
+// Starts the program in the folder: it must refuse the file with one message that holds
+// each of the texts, and leave the folder as it was.
+void expectRefusedAndLeftAsItWas(const WorkFolder& folder, const QStringList& texts) {
+    const std::map<QString, QByteArray> before = folderContents(folder.path());
+    RecordingServices& recorder = RecordingServices::install();
+    {
+        OLV main;
+        main.Load();
+        EXPECT_EQ(recorder.messages.size(), 1u);
+        for (const RecordingServices::Message& message : recorder.messages) {
+            for (const QString& text : texts) {
+                EXPECT_TRUE(message.text.contains(text)) << qUtf8Printable(message.text);
+            }
+        }
+        EXPECT_TRUE(recorder.ended);
+        EXPECT_EQ(forms.loaded<CustomerInformation>(), nullptr);
+        destroyAllForms();
+    }
+    EXPECT_TRUE(folderContents(folder.path()) == before) << "the folder changed";
+}
+
+struct Companion {
+    const char* name;
+    const char* file;
+    QByteArray (*bytes)(const WorkFolder& folder);
+};
+
+void PrintTo(const Companion& companion, std::ostream* out) {
+    *out << companion.name;
+}
+
+// clang-format off
+const Companion kCompanions[] = {
+    {"a log", "olv.mdb-wal", [](const WorkFolder& f) {
+         const KilledRun killed =
+             killedAfter(f.filePath(kFile), "SELECT 1", customers("ROOT", 2).c_str());
+         writeFile(f.filePath(kFile), killed.file);
+         return killed.log;
+     }},
+    {"a log index", "olv.mdb-shm", [](const WorkFolder&) { return QByteArray(32768, '\0'); }},
+};
+// clang-format on
+
+class CompanionOfAnotherUser : public ::testing::TestWithParam<Companion> {};
+
+// What a crashed run as root leaves beside the file: SQLite would open it read-only, and
+// every store would fail. As root the program runs as nobody in a folder of nobody's,
+// the companion root's; as anyone else the companion is the user's own, read-only.
+TEST_P(CompanionOfAnotherUser, IsNamedAtStartUpAndNothingChanges) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() == 0 && !nobody) {
+        GTEST_SKIP() << "running as root, with no user nobody to run the program as";
+    }
+    WorkFolder folder;
+    const QString companion = folder.filePath(GetParam().file);
+    writeFile(companion, GetParam().bytes(folder));
+    EXPECT_EXIT(
+        inChild([&] {
+            if (::geteuid() == 0) {
+                QDirIterator entries(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                                     QDirIterator::Subdirectories);
+                ASSERT_EQ(::chown(QFile::encodeName(folder.path()), nobody->pw_uid, nobody->pw_gid),
+                          0);
+                while (entries.hasNext()) {
+                    const QString entry = entries.next();
+                    if (entry != companion) {
+                        ASSERT_EQ(::chown(QFile::encodeName(entry), nobody->pw_uid, nobody->pw_gid),
+                                  0);
+                    }
+                }
+                ASSERT_EQ(::setgroups(0, nullptr), 0);
+                ASSERT_EQ(::setgid(nobody->pw_gid), 0);
+                ASSERT_EQ(::setuid(nobody->pw_uid), 0);
+            } else {
+                QFile::setPermissions(companion, QFile::ReadOwner | QFile::ReadGroup);
+            }
+            expectRefusedAndLeftAsItWas(
+                folder, {GetParam().file, "cannot be written", "start the program again"});
+            // The child ends without the folder's destructor.
+            QFile::setPermissions(companion, QFile::ReadOwner | QFile::WriteOwner);
+            QDir(folder.path()).removeRecursively();
+        }),
+        ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CompanionOfAnotherUser, ::testing::ValuesIn(kCompanions),
+                         CaseName());
+
+// The two bytes of a database's header that say its journal: 1 for the rollback journal,
+// 2 for the write-ahead log.
+QByteArray journalMode(const QString& path) {
+    return bytesOf(path).mid(18, 2);
+}
+
+// A disk with room for the rollback journal of one page, not for the log's index: the
+// program says which file it could not make, and the file keeps its rollback journal.
+TEST(FullDiskAtStartUp, NoRoomForTheLogIndexIsNamedAndTheJournalStays) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WorkFolder folder;
+    ASSERT_EQ(journalMode(folder.filePath(kFile)), QByteArray("\x01\x01"));
+    EXPECT_EXIT(inChild([&] {
+                    rlimit limit{};
+                    getrlimit(RLIMIT_FSIZE, &limit);
+                    limit.rlim_cur = 8192;
+                    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    expectRefusedAndLeftAsItWas(folder, {"olv.mdb-shm", "make room on the disk"});
+                    EXPECT_EQ(journalMode(folder.filePath(kFile)), QByteArray("\x01\x01"));
+                    QDir(folder.path()).removeRecursively();
+                }),
+                ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
