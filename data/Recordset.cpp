@@ -825,13 +825,12 @@ Statement& Recordset::Impl::cachedStatement(const QString& sql) {
     return it->second;
 }
 
+// Asked only after a write that changed nothing, so it keeps no statement.
 bool Recordset::Impl::rowExists(std::int64_t key) {
-    Statement& find =
-        cachedStatement(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
+    Statement find(handle(),
+                   QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
     find.bind(1, key);
-    const bool found = find.step();
-    find.restart();
-    return found;
+    return find.step();
 }
 
 // A write of one record must change that record and nothing else: a trigger in the file
