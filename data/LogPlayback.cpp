@@ -110,9 +110,13 @@ void checkLogPlayback(const QString& path, const Database::ContentCheck& check) 
     const QString result =
         whatPlayingGives(copies.filePath(QFileInfo(path).fileName()), path, check);
     if (!result.isEmpty()) {
-        throw DbError(QStringLiteral("%1 beside it does not belong to it: played into the file, "
-                                     "it would give %2. The file and %1 were left as they are; "
-                                     "move %1 out of the folder to open the file without it")
+        // Which of the two is wrong no check can tell: a log of another file, or an older
+        // copy of the file put back beside its own log, give the same.
+        throw DbError(QStringLiteral("%1 beside it does not match it: played into the file, it "
+                                     "would give %2 (it may be another file's, or the file an "
+                                     "older copy put back in its place). The file and %1 were "
+                                     "left as they are; move %1 out of the folder to open the "
+                                     "file without it")
                           .arg(namesOf(logs), result),
                       SQLITE_CORRUPT);
     }

@@ -241,23 +241,23 @@ const FileCase kFiles[] = {
                    killedAfter(notes, "SELECT 1",
                                "CREATE TABLE notes (body TEXT); "
                                "INSERT INTO notes VALUES ('buy milk')").log);
-     }, "olv.mdb-wal beside it does not belong to it"},
+     }, "olv.mdb-wal beside it does not match it"},
     {"beside another file's journal", [](const WorkFolder& f) {
          writeFile(f.filePath("olv.mdb-journal"), journalOfAnotherFile());
-     }, "olv.mdb-journal beside it does not belong to it"},
+     }, "olv.mdb-journal beside it does not match it"},
     // Here lines were stored, there customers, each into pages new to the file.
     {"beside the log of another copy of the shop", [](const WorkFolder& f) {
          const KilledRun other =
              killedAfter(f.filePath(kFile), "SELECT 1", customers("OTHR", 40).c_str());
          runSql(f.filePath(kFile), lines("HERE01-01", 40).c_str());
          writeFile(f.filePath("olv.mdb-wal"), other.log);
-     }, "olv.mdb-wal beside it does not belong to it"},
+     }, "olv.mdb-wal beside it does not match it"},
     // A kill, and then an older copy of the file put back by hand beside its log.
     {"an older copy beside the log of a killed run", [](const WorkFolder& f) {
          const KilledRun killed = killedAfter(f.filePath(kFile), customers("EARL", 60).c_str(),
                                               customers("LATE", 3).c_str());
          writeFile(f.filePath("olv.mdb-wal"), killed.log);
-     }, "olv.mdb-wal beside it does not belong to it"},
+     }, "olv.mdb-wal beside it does not match it"},
     // SQLite could not open its log's index: every store would fail.
     {"beside a folder in place of its log index", [](const WorkFolder& f) {
          QDir(f.path()).mkdir("olv.mdb-shm");
