@@ -120,7 +120,13 @@ void OLV::Form_Load() {
 // and writes nothing into one it refuses.
 bool OLV::openDatabase() {
     try {
-        const std::shared_ptr<Database> database = Database::open(DatabasePath);
+        // Every table and field the forms use, and nothing that would run code of its own
+        // on their reads and writes, is proved before cidata holds the file and sets its
+        // journal, so a file the program cannot use is left as it was, and a missing field
+        // is named now rather than when the clerk's first store fails. A log or journal
+        // beside the file must give such a file too before it is played in.
+        const std::shared_ptr<Database> database =
+            Database::open(DatabasePath, Database::Access::Shared, requireOrderTables);
         // The check reads every page, most of a second for a large shop's file. Where
         // holding the file writes nothing into it, the customer form comes up at once and
         // the verdict follows; no write is made before it.
@@ -134,10 +140,6 @@ bool OLV::openDatabase() {
                 },
                 Qt::QueuedConnection);
         });
-        // Every table and field the forms use is proved before cidata holds the file and
-        // sets its journal, so a file the program cannot use is left as it was, and a
-        // missing field is named now rather than when the clerk's first store fails.
-        requireOrderTables(database->handle(), database->path());
         // Opening a table reads none of its keys until they are asked for.
         database->OpenRecordset(QStringLiteral("cidb"));
         for (DataControl* data : {&cidata, &indata, &ordata, &tempdata}) {

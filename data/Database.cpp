@@ -13,18 +13,17 @@
 
 #include <sqlite3.h>
 
+#include "data/CheckFindings.h"
+#include "data/Companions.h"
+#include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/FileAccess.h"
 #include "data/FileHold.h"
 #include "data/Jet.h"
+#include "data/LogPlayback.h"
 #include "data/Statement.h"
 
 namespace {
-
-struct ConnectionCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
 // code: the result code SQLite gives for the same fault, so that the reason can be
 // told in the clerk's words.
@@ -35,6 +34,19 @@ DbError openFailure(const QString& path, const QString& reason, int code = SQLIT
 [[noreturn]] void cannotOpen(const QString& path, const QString& reason,
                              int code = SQLITE_CANTOPEN) {
     throw openFailure(path, reason, code);
+}
+
+// Runs a check of the file at path; a refusal that does not begin with the file's name is
+// told as the file's.
+void refuseWith(const QString& path, const std::function<void()>& check) {
+    try {
+        check();
+    } catch (const DbError& e) {
+        if (e.message().startsWith(path + QLatin1Char(' '))) {
+            throw;
+        }
+        cannotOpen(path, e.message(), e.code());
+    }
 }
 
 QString inUse() {
@@ -59,6 +71,7 @@ void checkFile(const QString& path) {
     if (!isWritable(QFileInfo(info.absolutePath()))) {
         cannotOpen(path, QStringLiteral("its folder is read-only"), SQLITE_READONLY);
     }
+    refuseWith(path, [&] { requireWritableCompanions(path); });
 }
 
 // 32 MiB: all of a shop's file, so that each page comes from the disk once.
@@ -71,20 +84,7 @@ QString damaged(const QString& finding) {
 // What SQLite's quick check finds on a connection: "ok" alone for a whole file. Its first
 // finding is enough to name the fault; the check stops there.
 QStringList quickCheckFindings(sqlite3* db) {
-    QStringList findings;
-    try {
-        Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
-        while (check.step()) {
-            for (const QString& line : check.column(0).text().split(QLatin1Char('\n'))) {
-                if (!line.startsWith(QLatin1String("*** in database"))) {
-                    findings << line;
-                }
-            }
-        }
-    } catch (const DbError& e) {
-        findings = QStringList{e.message()};
-    }
-    return findings;
+    return checkFindings(db, QStringLiteral("PRAGMA quick_check(1)"));
 }
 
 // The refusal of a file whose check found something, or nothing for a whole one.
@@ -115,7 +115,10 @@ void probe(sqlite3* db, const QString& path) {
         cannotOpen(path, inUse(), SQLITE_BUSY);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        cannotOpen(path, QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+        const QString index =
+            logIndexFailure(path, sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+        cannotOpen(path, index.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : index,
+                   sqlite3_extended_errcode(db));
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
         cannotOpen(path, QStringLiteral("the file is read-only"), SQLITE_READONLY);
@@ -144,11 +147,24 @@ void lockOutEveryone(sqlite3* db, const QString& path) {
     executeSql(db, QStringLiteral("COMMIT"));
 }
 
+bool inWriteAheadLog(sqlite3* db) {
+    Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
+    const bool wal = mode.step() &&
+                     mode.column(0).text().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    mode.restart();
+    return wal;
+}
+
 // The write-ahead log lets other programs read the file while this one writes, and no
 // reader ever makes a store of the clerk's wait or fail. With synchronous FULL every
 // commit is on the disk in the log before it returns; the last connection to close folds
-// the log back into olv.mdb and removes it. The mode stays with the file.
+// the log back into olv.mdb and removes it. The mode stays with the file: a file turned to
+// it is first shown to have room for the log's index, without which it could not be read
+// in that mode.
 void useWriteAheadLog(sqlite3* db, const QString& path) {
+    if (!inWriteAheadLog(db)) {
+        refuseWith(path, [&] { requireRoomForLogIndex(path); });
+    }
     QString mode;
     int rc = SQLITE_OK;
     try {
@@ -171,14 +187,7 @@ void useWriteAheadLog(sqlite3* db, const QString& path) {
 // Whether holding the file would set its journal, which writes the file: on a network file
 // system, and for a file not yet in write-ahead-log mode.
 bool holdSetsJournal(sqlite3* db, const QString& path) {
-    if (onNetworkFileSystem(path)) {
-        return true;
-    }
-    Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
-    const bool wal = mode.step() &&
-                     mode.column(0).text().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    mode.restart();
-    return !wal;
+    return onNetworkFileSystem(path) || !inWriteAheadLog(db);
 }
 
 // The hold of this copy of the program: a second copy is refused at once, before its
@@ -195,13 +204,11 @@ void holdExclusively(sqlite3* db, FileHold& hold, const QString& path) {
 }
 
 Connection connect(const QString& path) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Connection db(raw);
-    if (rc != SQLITE_OK) {
-        cannotOpen(path, db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
-                            : QString::fromUtf8(sqlite3_errstr(rc)));
+    Connection db;
+    try {
+        db = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    } catch (const DbError& e) {
+        cannotOpen(path, e.message());
     }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), 0);
@@ -255,15 +262,14 @@ void BackgroundCheck::run(const QString& path, const std::function<void()>& when
     done = false;
     joined = false;
     worker = std::thread([this, path, whenDone] {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        Connection db(raw);
+        Connection db;
         QStringList found;
-        if (rc != SQLITE_OK) {
-            found << (db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
-                         : QString::fromUtf8(sqlite3_errstr(rc)));
-        } else {
+        try {
+            db = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        } catch (const DbError& e) {
+            found << e.message();
+        }
+        if (db) {
             {
                 const std::lock_guard lock(connectionMutex);
                 connection = db.get();
@@ -344,7 +350,8 @@ struct Database::Impl {
     static QString savepoint(int level) { return QStringLiteral("olv_%1").arg(level); }
 };
 
-std::shared_ptr<Database> Database::open(const QString& path, Access access) {
+std::shared_ptr<Database> Database::open(const QString& path, Access access,
+                                         const ContentCheck& check) {
     if (path.isEmpty()) {
         throw DbError(QStringLiteral("Cannot open a database: no file name given"));
     }
@@ -361,14 +368,20 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     auto impl = std::make_unique<Impl>();
     impl->path = file;
     impl->hold = std::make_unique<FileHold>(file);
+    // A running copy's log is its own; the copy is told at once, before any check.
+    if (impl->hold->heldElsewhere()) {
+        cannotOpen(file, inUse(), SQLITE_BUSY);
+    }
+    refuseWith(file, [&] { checkLogPlayback(file, check); });
     impl->db = connect(file);
     probe(impl->db.get(), file);
     configure(impl->db.get(), file);
+    if (check) {
+        refuseWith(file, [&] { check(impl->db.get(), file); });
+    }
     if (access == Access::Exclusive) {
         holdExclusively(impl->db.get(), *impl->hold, file);
         impl->exclusive = true;
-    } else if (impl->hold->heldElsewhere()) {
-        cannotOpen(file, inUse(), SQLITE_BUSY);
     }
     std::shared_ptr<Database> opened(new Database(std::move(impl)));
     openDatabases[file] = opened;
@@ -379,16 +392,9 @@ void Database::createFile(const QString& path, const QString& schemaSql) {
     if (QFileInfo::exists(path)) {
         throw DbError(QStringLiteral("%1 already exists").arg(path));
     }
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Connection db(raw);
-    if (rc != SQLITE_OK) {
-        throw DbError(
-            QStringLiteral("%1: %2").arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
-                                                  : QString::fromUtf8(sqlite3_errstr(rc))));
-    }
+    Connection db;
     try {
+        db = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         executeSql(db.get(), schemaSql);
     } catch (const DbError& e) {
         db.reset();

@@ -16,16 +16,24 @@ struct sqlite3;
 class Database : public std::enable_shared_from_this<Database> {
 public:
     enum class Access { Shared, Exclusive };
+    // What a caller requires the file to hold, checked on a connection to it before
+    // anything is written: throws DbError naming the file it is given.
+    using ContentCheck = std::function<void(sqlite3* db, const QString& path)>;
 
     // The connection this process already holds for the file at path, or a new one.
     // Throws DbError naming the file and the reason: missing, not a file, empty or
-    // not a database, read-only (a file nobody may write, or its folder), or held
-    // by another running copy ("in use", at once, never waiting for the lock).
+    // not a database, read-only (a file nobody may write, or its folder, or a log, index
+    // or journal beside it, named with what to do), held by another running copy ("in
+    // use", at once, never waiting for the lock), or failing the check. A log or journal
+    // left beside the file is played into it only once playing it into a copy gave a
+    // whole file that passes the check (data/LogPlayback.h); a file refused is left as it
+    // was.
     // Exclusive access keeps every other copy of the program out until the last holder
     // lets go, while other programs may still read the file (write-ahead log; on a
     // network file system the rollback journal, and then no one else gets in); asking
     // for it on a connection already held shared takes it then.
-    static std::shared_ptr<Database> open(const QString& path, Access access = Access::Shared);
+    static std::shared_ptr<Database> open(const QString& path, Access access = Access::Shared,
+                                          const ContentCheck& check = {});
 
     // Makes a new database file at path holding the tables of schemaSql, for the
     // tools and tests that deliver files; the program itself never makes one.

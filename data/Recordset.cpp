@@ -20,6 +20,7 @@
 #include "data/RowStore.h"
 #include "data/SourceQuery.h"
 #include "data/Statement.h"
+#include "data/Transaction.h"
 
 namespace {
 
@@ -215,7 +216,8 @@ struct Recordset::Impl {
     void find(const QString& condition, std::int64_t from);
 
     Statement& cachedStatement(const QString& sql);
-    void runWrite(Statement& write);
+    void runWrite(Statement& write, std::int64_t key, const QString& refused);
+    bool rowExists(std::int64_t key);
     std::int64_t insertRow();
     void updateRow(std::int64_t key);
 };
@@ -822,13 +824,47 @@ Statement& Recordset::Impl::cachedStatement(const QString& sql) {
     return it->second;
 }
 
-void Recordset::Impl::runWrite(Statement& write) {
+// Asked only after a write that changed nothing, so it keeps no statement.
+bool Recordset::Impl::rowExists(std::int64_t key) {
+    Statement find(handle(),
+                   QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
+    find.bind(1, key);
+    return find.step();
+}
+
+// A write of one record must change that record and nothing else: a trigger in the file
+// (another program may add one) could drop it, or change other records with it. Such a
+// write is refused, and undone with everything done with it: one made outside a
+// transaction runs in one of its own. key: the record written, 0 for a new one; refused:
+// what the clerk is told when the file kept the record as it was.
+void Recordset::Impl::runWrite(Statement& write, std::int64_t key, const QString& refused) {
     db->requireWritable();
+    std::optional<Transaction> alone;
+    if (!db->inTransaction()) {
+        alone.emplace(*db);
+    }
+    const std::int64_t before = db->changes();
     try {
         write.step();
     } catch (const DbError&) {
         db->noteWriteFailure();
         throw;
+    }
+    const std::int64_t own = sqlite3_changes64(handle());
+    const std::int64_t all = db->changes() - before;
+    if (own == 0 && (key == 0 || rowExists(key))) {
+        throw DbError(refused, SQLITE_CONSTRAINT_TRIGGER);
+    }
+    if (all != own) {
+        throw DbError(QStringLiteral("The write in \"%1\" was undone: it changed %2 records "
+                                     "where it meant one; something in the file, such as a "
+                                     "trigger of another program, changed the others")
+                          .arg(source)
+                          .arg(all),
+                      SQLITE_CONSTRAINT_TRIGGER);
+    }
+    if (alone) {
+        alone->commit();
     }
 }
 
@@ -853,7 +889,10 @@ std::int64_t Recordset::Impl::insertRow() {
             insert.bind(++slot, buffer[i]);
         }
     }
-    runWrite(insert);
+    runWrite(insert, 0,
+             QStringLiteral("The record was not stored in \"%1\": something in the file, such "
+                            "as a trigger of another program, dropped it")
+                 .arg(source));
     return sqlite3_last_insert_rowid(handle());
 }
 
@@ -878,7 +917,10 @@ void Recordset::Impl::updateRow(std::int64_t key) {
         }
     }
     update.bind(++slot, key);
-    runWrite(update);
+    runWrite(update, key,
+             QStringLiteral("The record being edited in \"%1\" was not stored: something in the "
+                            "file, such as a trigger of another program, dropped the change")
+                 .arg(source));
     if (sqlite3_changes64(handle()) == 0) {
         throw DbError(
             QStringLiteral("The record being edited in \"%1\" has been deleted").arg(source));
@@ -1053,7 +1095,10 @@ void Recordset::Delete() {
     Statement& remove =
         d.cachedStatement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(d.quotedTable()));
     remove.bind(1, key);
-    d.runWrite(remove);
+    d.runWrite(remove, key,
+               QStringLiteral("The record in \"%1\" was not deleted: something in the file, "
+                              "such as a trigger of another program, kept it")
+                   .arg(d.source));
     d.keys.remove(d.place);
     d.noteKeyChange(d.place, false);
     d.logWrite(key, d.place, before);

@@ -27,9 +27,12 @@ const std::vector<OrderTable>& orderTables();
 // The column names of one table in order; throws std::logic_error for another name.
 QStringList orderColumnNames(const QString& table);
 
-// Throws DbError naming the file at path when the database lacks a table or a field
-// of the description, so that a wrong file is refused before anything reads or writes it.
-// Field names are compared without regard to case, as the engine compares them.
+// Throws DbError naming the file at path when the database is not one that the description
+// makes: a table or a field of it is missing, or the file holds an object it never makes
+// (a trigger, a view, a virtual table, an index of its own) or defines a table or an index
+// otherwise, so that a wrong or hostile file is refused before anything reads or writes
+// it. An index of the description that a file lacks is let pass: it only speeds up finds.
+// Names are compared without regard to case, as SQLite and the engine compare them.
 void requireOrderTables(sqlite3* db, const QString& path);
 
 // The tables and indexes as SQL.

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "data/Backup.h"
+#include "data/Connection.h"
 #include "data/DatabaseFiles.h"
 #include "data/DbError.h"
 #include "data/Statement.h"
@@ -21,22 +22,16 @@ namespace {
 
 const QString kDatabaseName = QStringLiteral("olv.mdb");
 
-using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
-
 [[noreturn]] void fail(const QString& message) {
     throw std::runtime_error(message.toStdString());
 }
 
 Connection openReadOnly(const QString& path) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    Connection db(raw, &sqlite3_close);
-    if (rc != SQLITE_OK) {
-        fail(QStringLiteral("%1: %2").arg(path, db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
-                                                   : QString::fromUtf8(sqlite3_errstr(rc))));
+    try {
+        return openConnection(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    } catch (const DbError& e) {
+        fail(QStringLiteral("%1: %2").arg(path, e.message()));
     }
-    return db;
 }
 
 // SQLite gives a backup in write-ahead-log mode an empty log and its index as soon as it

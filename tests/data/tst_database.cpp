@@ -278,6 +278,34 @@ TEST(Database, LetGoTheFileHoldsEverythingByItself) {
     EXPECT_EQ(runSqlite3(alone, "SELECT count(*) FROM cidb"), std::pair(0, QString("5")));
 }
 
+// A view or a trigger of a file from elsewhere cannot call the program's own functions:
+// the engine reads the schema as untrusted.
+TEST(Database, AFileFromElsewhereRunsNoCodeOfTheProgramThroughItsSchema) {
+    OrderFile file;
+    sqlite3* other = nullptr;
+    sqlite3_open(QFile::encodeName(file.path()).constData(), &other);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE VIEW smiths AS SELECT * FROM cidb WHERE last_name LIKE 'SMITH'; "
+                           "CREATE TRIGGER noted AFTER INSERT ON indb "
+                           "BEGIN SELECT 1 WHERE new.short_description LIKE 'A*'; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    const auto db = file.open();
+    for (const char* use :
+         {"SELECT count(*) FROM smiths",
+          "INSERT INTO indb (item_number, short_description) VALUES (9, 'AXE')"}) {
+        try {
+            db->execute(use);
+            ADD_FAILURE() << use << ": the schema ran like()";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains("unsafe use of LIKE()")) << e.what();
+        }
+    }
+    EXPECT_EQ(rawColumn(file.path(), "SELECT count(*) FROM indb"), QStringList{"3"});
+}
+
 TEST(Database, QuickCheckRefusesADamagedFileAndLeavesItAsItWas) {
     OrderFile whole;
     EXPECT_NO_THROW(whole.open()->quickCheck());

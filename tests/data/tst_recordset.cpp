@@ -11,6 +11,10 @@
 #include "data/Recordset.h"
 #include "tests/data/OrderFile.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 namespace {
 
 // The values of field at every record a FindFirst/FindNext walk visits.
@@ -510,4 +514,73 @@ TEST(Recordset, ReadOnlyDataControlRefusesWrites) {
     }
     EXPECT_EQ(rawColumn(file.path(), "SELECT quantity FROM ordb ORDER BY rowid"),
               QStringList({"1", "2", "1", "3", "1"}));
+}
+
+// Another program may put a trigger into the file while it is held. A write it drops, or
+// one that changes other records with it, is refused and undone with all it did, also
+// outside a transaction; a record another program deleted first is no refusal.
+TEST(Recordset, AWriteThatChangesOtherThanItsRecordIsRefusedAndUndone) {
+    const auto editCity = [](Recordset& rs, const QString&) {
+        rs.Edit();
+        rs.Collect("city", "SALEM");
+        rs.Update();
+    };
+    const auto addCustomer = [](Recordset& rs, const QString&) {
+        rs.AddNew();
+        rs.Collect("customer_number", "NEWC01");
+        rs.Update();
+    };
+    const auto remove = [](Recordset& rs, const QString&) { rs.Delete(); };
+    const auto removeDeleted = [](Recordset& rs, const QString& path) {
+        sqlite3* other = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &other);
+        sqlite3_exec(other, "DELETE FROM cidb WHERE customer_number = 'DOEJ01'", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(other);
+        rs.Delete();  // DOEJ01, the first
+    };
+    const struct {
+        const char* name;
+        const char* trigger;
+        std::function<void(Recordset&, const QString& path)> write;
+        const char* refusal;  // empty: the write succeeds
+    } cases[] = {
+        {"an edit dropped", "BEFORE UPDATE ON cidb BEGIN SELECT RAISE(IGNORE); END", editCity,
+         "was not stored"},
+        {"a deletion dropped", "BEFORE DELETE ON cidb BEGIN SELECT RAISE(IGNORE); END", remove,
+         "was not deleted"},
+        {"an addition that changes order lines",
+         "AFTER INSERT ON cidb BEGIN UPDATE ordb SET quantity = 0; END", addCustomer,
+         "changed 6 records where it meant one"},
+        {"an edit that deletes order lines", "AFTER UPDATE ON cidb BEGIN DELETE FROM ordb; END",
+         editCity, "changed 6 records where it meant one"},
+        {"a record another program deleted first", nullptr, removeDeleted, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderFile file;
+        const auto db = file.open();
+        if (c.trigger) {
+            db->execute(QStringLiteral("CREATE TRIGGER hostile ") + c.trigger);
+        }
+        const auto tables = [&] {
+            return rawColumn(file.path(),
+                             "SELECT customer_number || '/' || ifnull(city, '') "
+                             "FROM cidb ORDER BY rowid") +
+                   rawColumn(file.path(),
+                             "SELECT order_number || '/' || quantity FROM ordb "
+                             "ORDER BY rowid");
+        };
+        const QStringList before = tables();
+        const auto customers = db->OpenRecordset("SELECT * FROM cidb ORDER BY customer_number");
+        try {
+            c.write(*customers, file.path());
+            EXPECT_STREQ(c.refusal, "") << "no refusal";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("trigger")) << e.message().toStdString();
+            EXPECT_EQ(tables(), before);
+        }
+        EXPECT_FALSE(db->inTransaction());
+    }
 }

@@ -534,6 +534,25 @@ TEST(RestoreCommand, RefusesWhatIsNotAWholeOrderFileAndChangesNothing) {
         {"a table missing",
          [](const QString& copy) { Database::open(copy)->execute("DROP TABLE indb"); },
          "it has no table indb"},
+        // Copies that would run code of their own on the program's stores.
+        {"a trigger",
+         [](const QString& copy) {
+             Database::open(copy)->execute(
+                 "CREATE TRIGGER ship_deletes AFTER UPDATE OF status ON ordb "
+                 "BEGIN DELETE FROM cidb; END");
+         },
+         "it holds the trigger ship_deletes"},
+        {"order lines as a view",
+         [](const QString& copy) {
+             Database::open(copy)->execute(
+                 "ALTER TABLE ordb RENAME TO lines; CREATE VIEW ordb AS SELECT * FROM lines");
+         },
+         "ordb is a view, where the program makes a table"},
+        {"a virtual table",
+         [](const QString& copy) {
+             Database::open(copy)->execute("CREATE VIRTUAL TABLE spots USING rtree(id, x0, x1)");
+         },
+         "it holds the virtual table spots"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
