@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -57,6 +58,20 @@ void Clerk::click(QAbstractButton* button) {
 
 void Clerk::pressKey(QWidget* widget, Qt::Key key) {
     QTest::keyClick(widget, key);
+}
+
+void Clerk::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) {
+        target = QApplication::focusWidget();
+    }
+    if (!target) {
+        target = QApplication::activeWindow();
+    }
+    if (!target) {
+        throw std::logic_error("no window takes the keyboard");
+    }
+    QTest::keyClick(target, key, modifiers);
 }
 
 void Clerk::clickRow(Grid& grid, int row) {
