@@ -38,6 +38,11 @@ bool isInside(const QWidget* widget, const QWidget* container) {
     return widget && (widget == container || container->isAncestorOf(widget));
 }
 
+bool canTakeFocus(const QWidget* widget) {
+    return widget && widget->isEnabled() && widget->isVisible() &&
+           (widget->focusPolicy() & Qt::TabFocus);
+}
+
 }  // namespace
 
 Form::Form() = default;
@@ -160,7 +165,29 @@ void Form::Show() {
 }
 
 void Form::Hide() {
+    const bool heldFocus = holdsFocus();
     outerWindow().hide();
+    if (MainWindow* main = forms.mainWindowOrNull(); heldFocus && main) {
+        main->focusFrontForm();
+    }
+}
+
+bool Form::holdsFocus() const {
+    return isInside(QApplication::focusWidget(), &outerWindow());
+}
+
+void Form::takeFocus() {
+    if (QWidget* left = focusWidget(); canTakeFocus(left) && isAncestorOf(left)) {
+        left->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && canTakeFocus(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void Form::ZOrder() {

@@ -43,6 +43,7 @@ public:
     bool Visible() const;
     // Makes the form visible and active (an MDI child is visible once loaded).
     void Show();
+    // Hides the form; the keyboard it held goes to the task form in front.
     void Hide();
     // Brings the form in front of the others.
     void ZOrder();
@@ -69,6 +70,10 @@ public:
     // The form a widget belongs to, or null.
     static Form* of(const QObject* object);
 
+    // Gives the keyboard to the control the clerk left in the form, or, when that one
+    // can no longer take it, to the form's first control that can.
+    void takeFocus();
+
     // Builds the form from design(); the registry does this once per load.
     void build();
     // Called by the registry while unloading.
@@ -87,6 +92,7 @@ private:
     void listenForEnter();
     void clickDefaultButton();
     void focusChanged(QWidget* old, QWidget* now);
+    bool holdsFocus() const;
     QSize frameSize() const;
     void setOuterSize(QSize outer) override;
 

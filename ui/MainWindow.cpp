@@ -1,8 +1,10 @@
 #include "ui/MainWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -108,6 +110,26 @@ void MainWindow::Show() {
     show();
     raise();
     activateWindow();
+}
+
+void MainWindow::focusFrontForm() {
+    const QList<QMdiSubWindow*> history = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    const auto front =
+        std::find_if(history.rbegin(), history.rend(),
+                     [](const QMdiSubWindow* window) { return !window->isHidden(); });
+    if (front == history.rend()) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!isActiveWindow()) {
+        activateWindow();
+    }
+    area_->setActiveSubWindow(*front);
+    Form* form = Form::of((*front)->widget());
+    QWidget* focus = QApplication::focusWidget();
+    if (form && !(focus && (*front)->isAncestorOf(focus))) {
+        form->takeFocus();
+    }
 }
 
 void MainWindow::subWindowActivated(QMdiSubWindow* now) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -46,12 +47,15 @@ const char* nameOf(Dialog dialog) {
     return "";
 }
 
-// A search dialog open on a list longer than it shows, and the box of its owner form that
-// Select fills with the chosen row's number.
+const Dialog kDialogs[] = {Dialog::Customers, Dialog::Items, Dialog::Orders, Dialog::Statuses};
+
+// A search dialog open on a list longer than it shows, the box of its owner form that
+// Select fills with the chosen row's number, and the box the clerk types into next.
 struct OpenSearch {
     std::unique_ptr<Clerk> clerk;
     SearchDialog* dialog = nullptr;
     std::function<QString()> chosen;
+    TextBox* typedNext = nullptr;
 };
 
 OpenSearch openSearch(Dialog dialog) {
@@ -63,6 +67,7 @@ OpenSearch openSearch(Dialog dialog) {
                             "ZZZH01", "ZZZI01", "ZZZJ01"});
             open.dialog = clerk->search("", "", "");
             open.chosen = [&form = clerk->form] { return form.tf_customer_number->Text(); };
+            open.typedNext = clerk->form.tf_first_name;
             open.clerk = std::move(clerk);
             break;
         }
@@ -71,6 +76,7 @@ OpenSearch openSearch(Dialog dialog) {
             OrderItem& form = clerk->startOrder("SMIJ01");
             open.dialog = clerk->searchItems("", "");
             open.chosen = [&form] { return form.tf_item_number->Text(); };
+            open.typedNext = form.tf_quantity;
             open.clerk = std::move(clerk);
             break;
         }
@@ -88,10 +94,12 @@ OpenSearch openSearch(Dialog dialog) {
                 ShipOrder& form = clerk->openShipOrder();
                 open.dialog = clerk->searchOrders("");
                 open.chosen = [&form] { return form.tf_order_number->Text(); };
+                open.typedNext = form.tf_order_number;
             } else {
                 ShipStatus& form = clerk->openShipStatus();
                 open.dialog = clerk->searchStatus("");
                 open.chosen = [&form] { return form.tf_order_number->Text(); };
+                open.typedNext = form.tf_order_number;
             }
             open.clerk = std::move(clerk);
             break;
@@ -173,8 +181,7 @@ TEST_P(SearchListKeys, MoveTheHighlightAndEnterSelectsTheHighlightedRow) {
 
 std::vector<KeysInList> everyDialogAndKeys() {
     std::vector<KeysInList> cases;
-    for (const Dialog dialog :
-         {Dialog::Customers, Dialog::Items, Dialog::Orders, Dialog::Statuses}) {
+    for (const Dialog dialog : kDialogs) {
         for (const Keys& keys : kKeys) {
             cases.push_back({dialog, keys});
         }
@@ -186,6 +193,40 @@ INSTANTIATE_TEST_SUITE_P(EveryDialog, SearchListKeys, ::testing::ValuesIn(everyD
                          [](const ::testing::TestParamInfo<KeysInList>& info) {
                              return std::string(nameOf(info.param.dialog)) + info.param.keys.name;
                          });
+
+std::string dialogName(const ::testing::TestParamInfo<Dialog>& info) {
+    return nameOf(info.param);
+}
+
+class SearchFocus : public ::testing::TestWithParam<Dialog> {};
+
+// The clerk searched with a click on Search; after Select the next keys go into the box
+// where the work goes on, never to the dialog that went or to the button.
+TEST_P(SearchFocus, AfterSelectTheKeysGoToTheBoxTheClerkTypesIntoNext) {
+    OpenSearch open = openSearch(GetParam());
+    ASSERT_NE(open.dialog, nullptr);
+    open.clerk->press(Qt::Key_Return);
+    ASSERT_EQ(forms.byName(open.dialog->Name()), nullptr);
+    QCoreApplication::processEvents();
+    const QString before = open.typedNext->Text();
+
+    open.clerk->press(Qt::Key_7);
+
+    EXPECT_EQ(QApplication::focusWidget(), open.typedNext);
+    EXPECT_EQ(open.typedNext->Text().count('7'), before.count('7') + 1);
+}
+
+// After Cancel the keys go back to the owner form, not into the list that went.
+TEST_P(SearchFocus, AfterCancelTheKeysGoBackToTheOwnerForm) {
+    OpenSearch open = openSearch(GetParam());
+    ASSERT_NE(open.dialog, nullptr);
+    Form* owner = Form::of(open.typedNext);
+    open.clerk->click(open.dialog->pb_cancel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form::of(QApplication::focusWidget()), owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, SearchFocus, ::testing::ValuesIn(kDialogs), dialogName);
 
 // A click, then the keys from the clicked row; the Select button takes the same row as
 // Enter does.
