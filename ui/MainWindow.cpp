@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ui/AccessKeys.h"
 #include "ui/Appearance.h"
 #include "ui/EventGuard.h"
 #include "ui/Form.h"
@@ -20,6 +21,7 @@
 
 MainWindow::MainWindow() : area_(new QMdiArea(this)) {
     setCentralWidget(area_);
+    new AccessKeys(*this, *menuBar());
     // Task forms sit at their design places, some reaching past the small main
     // window's edge: scroll bars let the clerk reach every part of them.
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
