@@ -1,11 +1,13 @@
 #include "ui/Form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QShortcut>
 
 #include "ui/Appearance.h"
@@ -155,6 +157,7 @@ bool Form::Visible() const {
 
 void Form::Show() {
     QWidget& window = outerWindow();
+    keepInView();
     window.show();
     window.raise();
     if (subWindow_) {
@@ -162,6 +165,38 @@ void Form::Show() {
     } else {
         activateWindow();
     }
+}
+
+// The given place stands wherever the form fits; a form larger than the area keeps its
+// top left corner, and with it the title bar, in sight.
+void Form::keepInView() {
+    const QRect area = viewArea();
+    if (area.isEmpty()) {
+        return;
+    }
+    QWidget& window = outerWindow();
+    const QRect frame = window.frameGeometry();
+    const auto inRange = [](int at, int size, int first, int room) {
+        return std::max(first, std::min(at, first + room - size));
+    };
+    const QPoint inView(inRange(frame.x(), frame.width(), area.x(), area.width()),
+                        inRange(frame.y(), frame.height(), area.y(), area.height()));
+    if (inView != frame.topLeft()) {
+        window.move(inView);
+    }
+}
+
+// An MDI child must stay inside the main window's client area, a window of its own on
+// the main window's screen.
+QRect Form::viewArea() const {
+    MainWindow* main = forms.mainWindowOrNull();
+    if (subWindow_ && main) {
+        return main->mdiArea().viewport()->rect();
+    }
+    if (kind_ == design::FormKind::Dialog && main && main->screen()) {
+        return main->screen()->availableGeometry();
+    }
+    return {};
 }
 
 void Form::Hide() {

@@ -41,7 +41,8 @@ public:
     void setCaption(const QString& caption);
 
     bool Visible() const;
-    // Makes the form visible and active (an MDI child is visible once loaded).
+    // Makes the form visible and active (an MDI child is visible once loaded). A form whose
+    // place would put part of it out of sight moves just enough to be seen whole.
     void Show();
     // Hides the form; the keyboard it held goes to the task form in front.
     void Hide();
@@ -93,6 +94,8 @@ private:
     void clickDefaultButton();
     void focusChanged(QWidget* old, QWidget* now);
     bool holdsFocus() const;
+    void keepInView();
+    QRect viewArea() const;
     QSize frameSize() const;
     void setOuterSize(QSize outer) override;
 
