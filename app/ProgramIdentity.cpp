@@ -1,8 +1,7 @@
 #include "app/ProgramIdentity.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 void identifyProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("olv"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Thornvale - order entry"));
 }

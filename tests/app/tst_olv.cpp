@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "app/About.h"
@@ -21,6 +22,7 @@
 #include "tests/app/StartedProgram.h"
 #include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
+#include "tests/support/WorkFolder.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/PictureBox.h"
@@ -287,6 +289,34 @@ TEST_F(SettingsLookUp, InstallDirNotSet) {
     expectFailure(
         "Installation Directory Not Set In System Registry\r\nPlease re-run Varnholt File "
         "Locations applet");
+}
+
+// Under Xvfb, as a desktop shows them: the X server holds each window's title as given,
+// with nothing of the program's name added.
+TEST(ProgramOnADesktop, WindowsCarryExactlyTheirGivenTitles) {
+#ifndef TITLE_PROBE
+    GTEST_SKIP() << "title_probe was not built (xcb missing)";
+#else
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty()) {
+        GTEST_SKIP() << "xvfb-run is missing (Debian: xvfb)";
+    }
+    WorkFolder folder(WorkFolder::Demo);
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    probe.setProcessEnvironment(environment);
+    probe.setWorkingDirectory(folder.path());
+    probe.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral(TITLE_PROBE)});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+
+    QStringList titles = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
+    titles.removeAll(QString());
+    titles.sort();
+    EXPECT_EQ(titles.join(" | ").toStdString(),
+              "Credit Check | Search Failure | Thornvale - order entry");
+#endif
 }
 
 TEST(MainMenu, ExitEndsAtOnce) {
