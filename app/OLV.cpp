@@ -8,6 +8,7 @@
 
 #include "app/About.h"
 #include "app/DatabaseBackup.h"
+#include "app/ProgramIdentity.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
 #include "data/Database.h"
@@ -35,6 +36,10 @@ const QString kRerunApplet = QStringLiteral("Please re-run Varnholt File Locatio
 const QString kLineBreak = QStringLiteral("\r\n");
 
 }  // namespace
+
+OLV::OLV() {
+    setWindowIcon(programIcon());
+}
 
 design::FormDesign OLV::design() {
     using namespace design;
