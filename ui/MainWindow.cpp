@@ -18,6 +18,7 @@
 #include "ui/FormBuilder.h"
 #include "ui/FormRegistry.h"
 #include "ui/Twips.h"
+#include "ui/WaitCursor.h"
 
 MainWindow::MainWindow() : area_(new QMdiArea(this)) {
     setCentralWidget(area_);
@@ -90,8 +91,10 @@ void MainWindow::buildMenu(const std::vector<design::MenuRow>& rows) {
                                            .arg(row.name)
                                            .toStdString());
             }
-            connect(action, &QAction::triggered, this,
-                    [this, run = handler.run] { runGuarded([this, &run] { run(*this); }); });
+            connect(action, &QAction::triggered, this, [this, run = handler.run] {
+                const WaitCursor busy;
+                runGuarded([this, &run] { run(*this); });
+            });
         }
         menu_[row.name] = action;
         if (row.member) {

@@ -9,6 +9,7 @@
 
 #include "ui/FormRegistry.h"
 #include "ui/MainWindow.h"
+#include "ui/WaitCursor.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int QtServices::MsgBox(const QString& text, int style, const QString& title) {
     }
     QMessageBox box(icon, title.isEmpty() ? programName() : title, text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    const WaitCursor::Lifted answering;
     box.exec();
     return IDOK;
 }
