@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 
+#include "ui/ModalWindowScope.h"
 #include "ui/PrintedDocument.h"
 #include "ui/WaitCursor.h"
 
@@ -22,7 +23,8 @@ constexpr int kProgressDelayMs = 500;
 class QtProgress : public Progress {
 public:
     QtProgress(const QString& title, const QString& label)
-        : dialog_(label, QStringLiteral("Cancel"), 0, 0, QApplication::activeWindow()) {
+        : scope_(ModalWindowScope::Shows::Progress),
+          dialog_(label, QStringLiteral("Cancel"), 0, 0, QApplication::activeWindow()) {
         dialog_.setWindowTitle(title);
         // Nothing else may touch the file while it is being copied.
         dialog_.setWindowModality(Qt::ApplicationModal);
@@ -35,6 +37,7 @@ public:
     bool wasCanceled() override { return dialog_.wasCanceled(); }
 
 private:
+    ModalWindowScope scope_;
     QProgressDialog dialog_;
 };
 
@@ -75,7 +78,7 @@ private:
 
 QString QtDialogs::GetSaveFileName(const QString& title, const QString& suggested,
                                    const QString& filter) {
-    const WaitCursor::Lifted answering;
+    const ModalWindowScope answering;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
 }
 
@@ -97,6 +100,6 @@ bool QtDialogs::Print(const PrintedDocument& document) {
         const WaitCursor drawing;
         document.print(*target);
     });
-    const WaitCursor::Lifted answering;
+    const ModalWindowScope answering;
     return preview.exec() == QDialog::Accepted;
 }

@@ -9,7 +9,7 @@
 
 #include "ui/FormRegistry.h"
 #include "ui/MainWindow.h"
-#include "ui/WaitCursor.h"
+#include "ui/ModalWindowScope.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int QtServices::MsgBox(const QString& text, int style, const QString& title) {
     }
     QMessageBox box(icon, title.isEmpty() ? programName() : title, text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    const WaitCursor::Lifted answering;
+    const ModalWindowScope answering;
     box.exec();
     return IDOK;
 }

@@ -110,8 +110,9 @@ Qt::CursorShape shownCursor() {
 }
 
 // A box or dialog that opens during long work waits for the clerk: it has the usual
-// cursors, and the wait cursor comes back once it is answered.
-TEST(WindowsThatWaitForTheClerk, LiftTheWaitCursorWhileOpen) {
+// cursors, the wait cursor comes back once it is answered, and so does the keyboard to the
+// window the clerk was in.
+TEST(WindowsThatWaitForTheClerk, HaveTheUsualCursorsAndGiveTheKeyboardBack) {
     const struct {
         const char* name;
         std::function<void()> open;
@@ -121,6 +122,10 @@ TEST(WindowsThatWaitForTheClerk, LiftTheWaitCursorWhileOpen) {
         {"the print preview", [] { QtDialogs().Print(pickList()); }},
     };
     WorkFolder folder;
+    QWidget form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     for (const auto& window : windows) {
         const WaitCursor busy;
         Qt::CursorShape whileOpen = Qt::WaitCursor;
@@ -131,6 +136,7 @@ TEST(WindowsThatWaitForTheClerk, LiftTheWaitCursorWhileOpen) {
         window.open();
         EXPECT_EQ(whileOpen, Qt::ArrowCursor) << window.name;
         EXPECT_EQ(shownCursor(), Qt::WaitCursor) << window.name;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form, 1000)) << window.name;
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
