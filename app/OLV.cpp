@@ -11,6 +11,7 @@
 
 #include "app/About.h"
 #include "app/DatabaseBackup.h"
+#include "app/ProgramIdentity.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
 #include "data/Database.h"
@@ -56,6 +57,10 @@ QString refusal(const DbError& error, const QString& path) {
 }
 
 }  // namespace
+
+OLV::OLV() {
+    setWindowIcon(programIcon());
+}
 
 design::FormDesign OLV::design() {
     using namespace design;

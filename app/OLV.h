@@ -11,6 +11,9 @@ class Database;
 class OLV : public MainForm {
     Q_OBJECT
 public:
+    // With the program's icon, which every form and dialog of it shows.
+    OLV();
+
     design::FormDesign design() override;
 
     // The start-up sequence.

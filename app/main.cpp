@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "app/OLV.h"
+#include "app/ProgramIdentity.h"
 #include "testhook/Kernel32.h"
 #include "ui/Application.h"
 #include "ui/FormRegistry.h"
@@ -28,8 +29,7 @@ void keepMemoryOutOfCoreFiles() {
 int main(int argc, char** argv) {
     keepMemoryOutOfCoreFiles();
     Application app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("olv"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Thornvale - order entry"));
+    identifyProgram();
     // Where the test tool's hook library is looked for: fixed when the program is built.
     kernel32::setSystemDirectory(QStringLiteral(OLV_HOOK_LIBRARY_DIR));
     int status = 0;

@@ -81,6 +81,8 @@ void OrderLineSearch::pb_select_Click() {
     form.showPickList(lines, count);
     Unload();
     afterSelect();
+    // The clerk's Search click left the focus on the button; the next keys are a number.
+    form.tf_order_number->setFocus();
 }
 
 void OrderLineSearch::afterSelect() {}

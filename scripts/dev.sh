@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 
 packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev sqlite3
           libgtest-dev libgmock-dev xvfb xauth fonts-dejavu-core fonts-liberation
-          clang-format desktop-file-utils poppler-utils)
+          clang-format desktop-file-utils poppler-utils libxcb1-dev)
 # What cpack's dpkg-shlibdeps step and the package's check need besides.
 package_tools=(dpkg-dev file lintian)
 

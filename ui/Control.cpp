@@ -1,11 +1,13 @@
 #include "ui/Control.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include <QKeyEvent>
 
 #include "ui/EventGuard.h"
 #include "ui/KeyAscii.h"
+#include "ui/WaitCursor.h"
 
 Control::Control(std::initializer_list<Event> raised) : raised_(raised) {}
 
@@ -36,6 +38,11 @@ void Control::fire(Event event) {
     if (found != handlers_.end() && found->second) {
         // A copy: the handler may unload the form and with it this control.
         const std::function<void()> run = found->second;
+        // What a click starts (a search, a store, a print) may take a while.
+        std::optional<WaitCursor> busy;
+        if (event == Event::Click || event == Event::DblClick) {
+            busy.emplace();
+        }
         runGuarded(run);
     }
 }

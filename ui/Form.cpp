@@ -1,11 +1,13 @@
 #include "ui/Form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QShortcut>
 
 #include "ui/Appearance.h"
@@ -36,6 +38,11 @@ bool isFormFlag(const design::Property& property) {
 
 bool isInside(const QWidget* widget, const QWidget* container) {
     return widget && (widget == container || container->isAncestorOf(widget));
+}
+
+bool canTakeFocus(const QWidget* widget) {
+    return widget && widget->isEnabled() && widget->isVisible() &&
+           (widget->focusPolicy() & Qt::TabFocus);
 }
 
 }  // namespace
@@ -150,6 +157,7 @@ bool Form::Visible() const {
 
 void Form::Show() {
     QWidget& window = outerWindow();
+    keepInView();
     window.show();
     window.raise();
     if (subWindow_) {
@@ -159,8 +167,62 @@ void Form::Show() {
     }
 }
 
+// The given place stands wherever the form fits; a form larger than the area keeps its
+// top left corner, and with it the title bar, in sight.
+void Form::keepInView() {
+    const QRect area = viewArea();
+    if (area.isEmpty()) {
+        return;
+    }
+    QWidget& window = outerWindow();
+    const QRect frame = window.frameGeometry();
+    const auto inRange = [](int at, int size, int first, int room) {
+        return std::max(first, std::min(at, first + room - size));
+    };
+    const QPoint inView(inRange(frame.x(), frame.width(), area.x(), area.width()),
+                        inRange(frame.y(), frame.height(), area.y(), area.height()));
+    if (inView != frame.topLeft()) {
+        window.move(inView);
+    }
+}
+
+// An MDI child must stay inside the main window's client area, a window of its own on
+// the main window's screen.
+QRect Form::viewArea() const {
+    MainWindow* main = forms.mainWindowOrNull();
+    if (subWindow_ && main) {
+        return main->mdiArea().viewport()->rect();
+    }
+    if (kind_ == design::FormKind::Dialog && main && main->screen()) {
+        return main->screen()->availableGeometry();
+    }
+    return {};
+}
+
 void Form::Hide() {
+    const bool heldFocus = holdsFocus();
     outerWindow().hide();
+    if (MainWindow* main = forms.mainWindowOrNull(); heldFocus && main) {
+        main->focusFrontForm();
+    }
+}
+
+bool Form::holdsFocus() const {
+    return isInside(QApplication::focusWidget(), &outerWindow());
+}
+
+void Form::takeFocus() {
+    if (QWidget* left = focusWidget(); canTakeFocus(left) && isAncestorOf(left)) {
+        left->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && canTakeFocus(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void Form::ZOrder() {

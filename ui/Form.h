@@ -41,8 +41,10 @@ public:
     void setCaption(const QString& caption);
 
     bool Visible() const;
-    // Makes the form visible and active (an MDI child is visible once loaded).
+    // Makes the form visible and active (an MDI child is visible once loaded). A form whose
+    // place would put part of it out of sight moves just enough to be seen whole.
     void Show();
+    // Hides the form; the keyboard it held goes to the task form in front.
     void Hide();
     // Brings the form in front of the others.
     void ZOrder();
@@ -69,6 +71,10 @@ public:
     // The form a widget belongs to, or null.
     static Form* of(const QObject* object);
 
+    // Gives the keyboard to the control the clerk left in the form, or, when that one
+    // can no longer take it, to the form's first control that can.
+    void takeFocus();
+
     // Builds the form from design(); the registry does this once per load.
     void build();
     // Called by the registry while unloading.
@@ -87,6 +93,9 @@ private:
     void listenForEnter();
     void clickDefaultButton();
     void focusChanged(QWidget* old, QWidget* now);
+    bool holdsFocus() const;
+    void keepInView();
+    QRect viewArea() const;
     QSize frameSize() const;
     void setOuterSize(QSize outer) override;
 

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPalette>
 
 #include "ui/GridModel.h"
@@ -44,7 +45,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(0);
-    connect(this, &QAbstractItemView::pressed, this, &Grid::takeClickedCell);
+    connect(this, &QAbstractItemView::pressed, this, &Grid::takeCell);
 
     m_model->setGridCols(kDesignCols);
     m_colWidths.assign(kDesignCols, kDefaultColWidth);
@@ -253,9 +254,10 @@ void Grid::afterLayoutChange() {
     selectFirstRowIfNone();
 }
 
-// A click on a fixed cell leaves the view with nothing selected: the fixed column then
-// selects its row, as a row header would; a fixed row gives way to the first data row.
-void Grid::takeClickedCell(const QModelIndex& index) {
+// A click on a fixed cell, or Ctrl with a click or a key on the selected row, leaves the
+// view with nothing selected: the fixed column then selects its row, as a row header
+// would; a fixed row gives way to the first data row.
+void Grid::takeCell(const QModelIndex& index) {
     m_row = m_model->gridRow(index.row());
     m_col = index.column();
     if (!selectionModel()->hasSelection() && m_row >= FixedRows()) {
@@ -264,16 +266,64 @@ void Grid::takeClickedCell(const QModelIndex& index) {
     selectFirstRowIfNone();
 }
 
+// The keys move the current cell, and with it the selected row, as a click does.
+void Grid::keyPressEvent(QKeyEvent* event) {
+    const QPersistentModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    if (currentIndex().isValid() && currentIndex() != before) {
+        takeCell(currentIndex());
+    }
+}
+
+// The cursor stays on the data cells: Qt's own moves would take it into the fixed column,
+// where nothing can be selected and the highlight would vanish. Home and End go to the
+// first and the last row of the list, the page keys by as many rows as it shows whole.
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const int firstRow = m_model->viewRow(FixedRows());
+    const int lastRow = m_model->rowCount() - 1;
+    if (FixedCols() >= Cols() || firstRow > lastRow) {
+        return {};
+    }
+    const QModelIndex current = currentIndex();
+    const int col = std::max(current.column(), FixedCols());
+    const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(current.row())));
+    QModelIndex moved;
+    switch (action) {
+        case MoveHome:
+            moved = m_model->index(firstRow, col);
+            break;
+        case MoveEnd:
+            moved = m_model->index(lastRow, col);
+            break;
+        case MovePageDown:
+            moved = m_model->index(std::min(current.row() + page, lastRow), col);
+            break;
+        case MovePageUp:
+            moved = m_model->index(std::max(current.row() - page, firstRow), col);
+            break;
+        default:
+            moved = QTableView::moveCursor(action, modifiers);
+            break;
+    }
+    if (!moved.isValid()) {
+        return currentIndex();
+    }
+    return m_model->index(std::clamp(moved.row(), firstRow, lastRow),
+                          std::max(moved.column(), FixedCols()));
+}
+
 void Grid::selectFirstRowIfNone() {
     if (!selectionModel()->hasSelection() && FixedRows() < Rows()) {
         selectGridRow(FixedRows());
     }
 }
 
+// The view's current cell goes with the selected row, so that the keys move on from it.
 void Grid::selectGridRow(int row) {
     if (FixedCols() < Cols()) {
-        selectionModel()->select(m_model->index(m_model->viewRow(row), FixedCols()),
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(
+            m_model->index(m_model->viewRow(row), FixedCols()),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
 

@@ -46,8 +46,8 @@ public:
     void setColAlignment(int col, int alignment);
 
     // The first selected row. A grid with a row below its fixed rows always has one
-    // selected, the first such row until the clerk picks another; a grid without such a
-    // row answers its current Row.
+    // selected, the first such row until the clerk picks another with a click or the
+    // arrow, page, Home and End keys; a grid without such a row answers its current Row.
     int SelStartRow() const;
 
     bool FontBold() const;
@@ -62,13 +62,15 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     bool validRow(int row) const;
     bool validCol(int col) const;
     void warn(const QString& problem) const;
     void afterLayoutChange();
-    void takeClickedCell(const QModelIndex& index);
+    void takeCell(const QModelIndex& index);
     void selectFirstRowIfNone();
     void selectGridRow(int row);
     void applyRowHeight();

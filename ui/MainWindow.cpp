@@ -1,23 +1,28 @@
 #include "ui/MainWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ui/AccessKeys.h"
 #include "ui/Appearance.h"
 #include "ui/EventGuard.h"
 #include "ui/Form.h"
 #include "ui/FormBuilder.h"
 #include "ui/FormRegistry.h"
 #include "ui/Twips.h"
+#include "ui/WaitCursor.h"
 
 MainWindow::MainWindow() : area_(new QMdiArea(this)) {
     setCentralWidget(area_);
+    new AccessKeys(*this, *menuBar());
     // Task forms sit at their design places, some reaching past the small main
     // window's edge: scroll bars let the clerk reach every part of them.
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -86,8 +91,10 @@ void MainWindow::buildMenu(const std::vector<design::MenuRow>& rows) {
                                            .arg(row.name)
                                            .toStdString());
             }
-            connect(action, &QAction::triggered, this,
-                    [this, run = handler.run] { runGuarded([this, &run] { run(*this); }); });
+            connect(action, &QAction::triggered, this, [this, run = handler.run] {
+                const WaitCursor busy;
+                runGuarded([this, &run] { run(*this); });
+            });
         }
         menu_[row.name] = action;
         if (row.member) {
@@ -108,6 +115,26 @@ void MainWindow::Show() {
     show();
     raise();
     activateWindow();
+}
+
+void MainWindow::focusFrontForm() {
+    const QList<QMdiSubWindow*> history = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    const auto front =
+        std::find_if(history.rbegin(), history.rend(),
+                     [](const QMdiSubWindow* window) { return !window->isHidden(); });
+    if (front == history.rend()) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!isActiveWindow()) {
+        activateWindow();
+    }
+    area_->setActiveSubWindow(*front);
+    Form* form = Form::of((*front)->widget());
+    QWidget* focus = QApplication::focusWidget();
+    if (form && !(focus && (*front)->isAncestorOf(focus))) {
+        form->takeFocus();
+    }
 }
 
 void MainWindow::subWindowActivated(QMdiSubWindow* now) {

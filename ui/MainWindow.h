@@ -43,6 +43,10 @@ public:
     bool Visible() const { return !isHidden(); }
     void Show();
 
+    // Makes the task form in front the active one, with the keyboard where the clerk left
+    // it in that form: a form that goes must not take the clerk's next keys with it.
+    void focusFrontForm();
+
     QWidget& outerWindow() const override { return const_cast<MainWindow&>(*this); }
 
 protected:

@@ -7,6 +7,10 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include "ui/FormRegistry.h"
+#include "ui/MainWindow.h"
+#include "ui/ModalWindowScope.h"
+
 namespace {
 
 QMessageBox::Icon iconOf(int style) {
@@ -24,6 +28,12 @@ QMessageBox::Icon iconOf(int style) {
     }
 }
 
+// The main window's caption; before there is one, the application's name.
+QString programName() {
+    const MainWindow* main = forms.mainWindowOrNull();
+    return main ? main->Caption() : QCoreApplication::applicationName();
+}
+
 // The button sets of the styles end at 6 (Cancel/Try Again/Continue); the
 // settings look-ups pass 15, which no button set has: shown as an error with OK.
 constexpr int kUndefinedButtonsStyle = 0x0F;
@@ -37,8 +47,9 @@ int QtServices::MsgBox(const QString& text, int style, const QString& title) {
     if ((style & 0x0F) == kUndefinedButtonsStyle) {
         icon = QMessageBox::Critical;
     }
-    QMessageBox box(icon, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, title.isEmpty() ? programName() : title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    const ModalWindowScope answering;
     box.exec();
     return IDOK;
 }

@@ -70,6 +70,20 @@ void Clerk::pressKey(QWidget* widget, Qt::Key key) {
     QTest::keyClick(widget, key);
 }
 
+void Clerk::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) {
+        target = QApplication::focusWidget();
+    }
+    if (!target) {
+        target = QApplication::activeWindow();
+    }
+    if (!target) {
+        throw std::logic_error("no window takes the keyboard");
+    }
+    QTest::keyClick(target, key, modifiers);
+}
+
 void Clerk::clickRow(Grid& grid, int row) {
     grid.scrollTo(grid.model()->index(row - 1, 1));
     const QRect cell = grid.cellRect(row, 1);

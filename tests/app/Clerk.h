@@ -26,6 +26,9 @@ public:
     void paste(QWidget* box, const QString& text);
     void click(QAbstractButton* button);
     void pressKey(QWidget* widget, Qt::Key key);
+    // Presses a key where the keyboard sends it: into the open menu, else to the control
+    // with the focus, else to the active window.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks a data row of the grid (counted from 1).
     void clickRow(Grid& grid, int row);
     // Clicks the grid row whose column 1 holds the text.

@@ -1,6 +1,9 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +12,7 @@
 #include "app/About.h"
 #include "app/OLV.h"
 #include "customers/CustomerInformation.h"
+#include "tests/app/Clerk.h"
 #include "tests/app/StartedProgram.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -72,6 +76,36 @@ TEST_F(AboutBox, EnterClosesIt) {
     About& again = openFromTheMenu();
     QTest::mouseClick(again.pb_ok, Qt::LeftButton);
     EXPECT_EQ(forms.loaded<About>(), nullptr);
+}
+
+// However the box goes, the clerk's next keys land in the box they left for it.
+TEST(AboutBoxFocus, ClosingItGivesTheKeysBackToTheBoxTheClerkLeft) {
+    const struct {
+        const char* name;
+        std::function<void(Clerk&, About&)> close;
+    } ways[] = {
+        {"Enter", [](Clerk& clerk, About&) { clerk.press(Qt::Key_Return); }},
+        {"a click on OK", [](Clerk& clerk, About& about) { clerk.click(about.pb_ok); }},
+        {"its close box", [](Clerk&, About& about) { about.subWindow()->close(); }},
+    };
+    for (const auto& way : ways) {
+        Clerk clerk(WorkFolder::Inventory);
+        CustomerInformation& form = clerk.program.customerForm();
+        clerk.type(form.tf_last_name, "Smi");
+        clerk.program.menu("mnu_about").trigger();
+        About* about = forms.loaded<About>();
+        ASSERT_NE(about, nullptr);
+        ASSERT_TRUE(about->isAncestorOf(QApplication::focusWidget())) << way.name;
+
+        way.close(clerk, *about);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(forms.loaded<About>(), nullptr) << way.name;
+        clerk.press(Qt::Key_T);
+        clerk.press(Qt::Key_H);
+
+        EXPECT_EQ(QApplication::focusWidget(), form.tf_last_name) << way.name;
+        EXPECT_EQ(form.tf_last_name->Text(), "Smith") << way.name;
+    }
 }
 
 }  // namespace

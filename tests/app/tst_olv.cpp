@@ -1,6 +1,7 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,13 +10,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
+#include <QPixmap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/About.h"
 #include "app/OLV.h"
+#include "checkout/CreditCheck.h"
 #include "customers/CustomerInformation.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
@@ -23,6 +29,7 @@
 #include "tests/support/ActingAsClerk.h"
 #include "tests/support/FileDamage.h"
 #include "tests/support/RecordingServices.h"
+#include "tests/support/WorkFolder.h"
 #include "tools/SampleFolder.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
@@ -330,6 +337,66 @@ TEST_F(SettingsLookUp, InstallDirNotSet) {
     expectFailure(
         "Installation Directory Not Set In System Registry\r\nPlease re-run Varnholt File "
         "Locations applet");
+}
+
+bool showsTheProgramsIcon(const QIcon& shown) {
+    for (const int size : {16, 32}) {
+        // Both through a pixmap, as the title bar draws them.
+        const QImage given =
+            QPixmap(QStringLiteral(OLV_ICONS_DIR "/olv-%1.png").arg(size)).toImage();
+        if (given.isNull() || shown.pixmap(size).toImage() != given) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the title bars and the desktop show beside a title: the program's own icon, never
+// the toolkit's stand-in.
+TEST(ProgramIcon, TheMainWindowAndEveryFormShowTheProgramsIcon) {
+    StartedProgram program(WorkFolder::Demo);
+    QTest::mouseClick(program.customerForm().pb_search, Qt::LeftButton);
+    program.menu("mnu_about").trigger();
+    CreditCheck& check = forms.get<CreditCheck>();
+    check.Show();
+    const std::pair<const char*, QIcon> shown[] = {
+        {"the main window", program.main().windowIcon()},
+        {"Customer Information", program.customerForm().subWindow()->windowIcon()},
+        {"Customer Search", forms.byName("CustomerSearch")->subWindow()->windowIcon()},
+        {"About", forms.loaded<About>()->subWindow()->windowIcon()},
+        {"Credit Check", check.windowIcon()},
+    };
+    for (const auto& [window, icon] : shown) {
+        EXPECT_TRUE(showsTheProgramsIcon(icon)) << window;
+    }
+}
+
+// Under Xvfb, as a desktop shows them: the X server holds each window's title as given,
+// with nothing of the program's name added.
+TEST(ProgramOnADesktop, WindowsCarryExactlyTheirGivenTitles) {
+#ifndef TITLE_PROBE
+    GTEST_SKIP() << "title_probe was not built (xcb missing)";
+#else
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty()) {
+        GTEST_SKIP() << "xvfb-run is missing (Debian: xvfb)";
+    }
+    WorkFolder folder(WorkFolder::Demo);
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    probe.setProcessEnvironment(environment);
+    probe.setWorkingDirectory(folder.path());
+    probe.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral(TITLE_PROBE)});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+
+    QStringList titles = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
+    titles.removeAll(QString());
+    titles.sort();
+    EXPECT_EQ(titles.join(" | ").toStdString(),
+              "Credit Check | Search Failure | Thornvale - order entry");
+#endif
 }
 
 TEST(MainMenu, ExitEndsAtOnce) {

@@ -21,6 +21,7 @@
 #include "ui/Grid.h"
 #include "ui/OptionButton.h"
 #include "ui/TextBox.h"
+#include "ui/Twips.h"
 
 namespace {
 
@@ -85,7 +86,11 @@ TEST(ShipOrderForm, ShowsEmptyGridsWithShipItAndClearDisabledAndPendingChosen) {
     EXPECT_EQ(form.Caption(), "Ship Order");
     const OLV& main = clerk.program.main();
     EXPECT_NEAR(form.Left(), (main.Width() - form.Width()) / 2.0, 1);
-    EXPECT_NEAR(form.Top(), (main.Height() - form.Height()) / 2.0, 1);
+    // Centred on the main window's outer height, which puts its foot below the client
+    // area: raised just enough to be seen whole.
+    const int lowest = main.mdiArea().viewport()->height() - form.subWindow()->height();
+    EXPECT_LT(lowest, twips::toPixelsY((main.Height() - form.Height()) / 2));
+    EXPECT_EQ(form.subWindow()->y(), lowest);
     for (const Grid* grid : {form.order_info_grid, form.customer_info_grid, form.pick_list_grid}) {
         EXPECT_EQ(grid->Rows(), 2) << grid->objectName().toStdString();
         EXPECT_EQ(gridRow(*grid, 1).join(""), "");

@@ -47,6 +47,9 @@ std::unique_ptr<Progress> RecordingDialogs::ShowProgress(const QString&, const Q
 
 bool RecordingDialogs::Print(const PrintedDocument& document) {
     printedTitles << document.title();
+    if (onPrint) {
+        onPrint();
+    }
     if (printTo.isEmpty()) {
         return false;
     }

@@ -39,5 +39,7 @@ public:
 
     // Where the next document is printed; "" prints nothing and answers false.
     QString printTo;
+    // Runs as each document is printed.
+    std::function<void()> onPrint;
     QStringList printedTitles;
 };
