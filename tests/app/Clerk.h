@@ -17,6 +17,10 @@ class QWidget;
 class Clerk {
 public:
     explicit Clerk(WorkFolder::Contents contents);
+    // A subsystem's clerk may be held as a Clerk.
+    virtual ~Clerk() = default;
+    Clerk(const Clerk&) = delete;
+    Clerk& operator=(const Clerk&) = delete;
 
     // Clicks into the box and types after what it holds.
     void type(QWidget* box, const QString& keys);

@@ -385,6 +385,9 @@ TEST(ProgramOnADesktop, WindowsCarryExactlyTheirGivenTitles) {
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The desktop's own libraries (D-Bus) keep memory until the end; the probe only reads
+    // titles, so a sanitized build does not count that as the program's leak.
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     probe.setProcessEnvironment(environment);
     probe.setWorkingDirectory(folder.path());
     probe.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral(TITLE_PROBE)});
