@@ -1,6 +1,5 @@
 #include "data/Recordset.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -72,6 +71,7 @@ struct Recordset::Impl {
     std::shared_ptr<Database> db;
     QString source;
     bool readOnly;
+    // Built in this order, the order in which opening finds what is wrong with a source.
     QString table;  // as the file spells it
     FieldList fields;
     TableSql sql;
