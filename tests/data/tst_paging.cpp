@@ -106,29 +106,35 @@ TEST(Paging, WalksAcrossPagesSeeEveryRecordOnceInOrder) {
     }
 }
 
+// Over part of a table each record is tested as the walk reaches it; over the whole
+// table the few rows that meet the condition are asked at once: a write must reach both.
 TEST(Paging, WritesThroughAnotherRecordsetReachFindsAndRowsOfThisOne) {
-    BulkFile file;
-    const auto db = file.open();
-    db->execute(
-        "UPDATE ordb SET location = 'PICKED' WHERE customer_number = 'BULK01' AND "
-        "item_number % 100 = 0");
-    const auto lines = db->OpenRecordset(kBulkLines);
-    const auto other = db->OpenRecordset("SELECT * from ordb where customer_number = 'BULK01'");
-    const QString picked = "location = 'PICKED'";
-    QStringList found;
-    for (lines->FindFirst(picked); !lines->NoMatch(); lines->FindNext(picked)) {
-        found << lines->Fields("item_number").text();
-        if (found.size() == 1) {
-            EXPECT_EQ(lines->Fields("quantity").text(), "2");
-            setField(*other, "item_number = 100", "quantity", 9);  // the record shown
-            EXPECT_EQ(lines->Fields("quantity").text(), "9");
-            setField(*other, "item_number = 50", "location", "PICKED");   // behind
-            setField(*other, "item_number = 120", "location", "PICKED");  // ahead, tested
-            setField(*other, "item_number = 450", "location", "PICKED");  // ahead, not yet
-            setField(*other, "item_number = 500", "location", Value());   // no longer
+    for (const QString& source :
+         {kBulkLines, QStringLiteral("SELECT * from ordb ORDER BY item_number")}) {
+        SCOPED_TRACE(source.toStdString());
+        BulkFile file;
+        const auto db = file.open();
+        db->execute(
+            "UPDATE ordb SET location = 'PICKED' WHERE customer_number = 'BULK01' AND "
+            "item_number % 100 = 0");
+        const auto lines = db->OpenRecordset(source);
+        const auto other = db->OpenRecordset("SELECT * from ordb where customer_number = 'BULK01'");
+        const QString picked = "location = 'PICKED'";
+        QStringList found;
+        for (lines->FindFirst(picked); !lines->NoMatch(); lines->FindNext(picked)) {
+            found << lines->Fields("item_number").text();
+            if (found.size() == 1) {
+                EXPECT_EQ(lines->Fields("quantity").text(), "2");
+                setField(*other, "item_number = 100", "quantity", 9);  // the record shown
+                EXPECT_EQ(lines->Fields("quantity").text(), "9");
+                setField(*other, "item_number = 50", "location", "PICKED");   // behind
+                setField(*other, "item_number = 120", "location", "PICKED");  // ahead, tested
+                setField(*other, "item_number = 450", "location", "PICKED");  // ahead, not yet
+                setField(*other, "item_number = 500", "location", Value());   // no longer
+            }
         }
+        EXPECT_EQ(found, QStringList({"100", "120", "200", "300", "400", "450", "600", "700"}));
     }
-    EXPECT_EQ(found, QStringList({"100", "120", "200", "300", "400", "450", "600", "700"}));
 }
 
 TEST(Paging, RecordsAddedMovedOrRemovedMidWalkAreVisitedAtMostOnce) {
