@@ -6,7 +6,6 @@
 
 #include <QFrame>
 
-#include "app/Module1.h"
 #include "checkout/CardDigits.h"
 #include "checkout/CreditCheck.h"
 #include "checkout/Receipt.h"
@@ -15,6 +14,7 @@
 #include "data/Jet.h"
 #include "data/Recordset.h"
 #include "data/Transaction.h"
+#include "money/Module1.h"
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/Characters.h"

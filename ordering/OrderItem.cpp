@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 
-#include "app/Module1.h"
 #include "checkout/PlaceOrder.h"
 #include "customers/CustomerInformation.h"
 #include "customers/NumberSequence.h"
@@ -17,6 +16,7 @@
 #include "data/Jet.h"
 #include "data/Recordset.h"
 #include "data/Transaction.h"
+#include "money/Module1.h"
 #include "ordering/ItemSearch.h"
 #include "ui/Button.h"
 #include "ui/EngineFailure.h"
