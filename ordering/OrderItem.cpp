@@ -10,6 +10,8 @@
 #include <QShowEvent>
 
 #include "checkout/PlaceOrder.h"
+#include "common/EngineFailure.h"
+#include "common/MainForm.h"
 #include "customers/CustomerInformation.h"
 #include "customers/NumberSequence.h"
 #include "data/DbError.h"
@@ -19,11 +21,9 @@
 #include "money/Module1.h"
 #include "ordering/ItemSearch.h"
 #include "ui/Button.h"
-#include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Label.h"
-#include "ui/MainForm.h"
 #include "ui/PictureBox.h"
 #include "ui/Services.h"
 #include "ui/TextArea.h"
