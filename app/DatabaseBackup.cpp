@@ -6,10 +6,10 @@
 
 #include <sqlite3.h>
 
+#include "common/EngineFailure.h"
 #include "data/Backup.h"
 #include "data/DbError.h"
 #include "ui/Dialogs.h"
-#include "ui/EngineFailure.h"
 #include "ui/Services.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ui/MainForm.h"
+#include "common/MainForm.h"
 
 class Database;
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/Module1.h"
 #include "data/Database.h"
 #include "data/Transaction.h"
+#include "money/Module1.h"
 #include "tools/OrderSchema.h"
 #include "tools/SampleFolder.h"
 #include "tools/SampleInventory.h"

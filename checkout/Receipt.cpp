@@ -1,8 +1,8 @@
 #include "checkout/Receipt.h"
 
-#include "app/Module1.h"
 #include "checkout/CardDigits.h"
 #include "checkout/PlaceOrder.h"
+#include "money/Module1.h"
 #include "ui/ComboBox.h"
 #include "ui/Grid.h"
 #include "ui/TextBox.h"

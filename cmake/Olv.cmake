@@ -2,13 +2,26 @@
 # and adds its targets through these functions, so that warnings, include folders
 # and the CI modes are set per target and in one place:
 #
-#   olv_add_library(ordering OrderItem.cpp OrderItem.h)
-#   target_link_libraries(ordering PUBLIC ui data money)
+#   olv_add_library(fulfilment ShipOrder.cpp ShipOrder.h)
+#   target_link_libraries(fulfilment PUBLIC common ui data)
 #
 # Tests use olv_add_test (tests/CMakeLists.txt), which builds on olv_add_executable.
 
 option(OLV_WARNINGS_AS_ERRORS "Fail the build on any compiler warning (CI sets it)" OFF)
 option(OLV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(OLV_SHARED_LIBS "Build the libraries shared, for the edit-build-test loop (the package links them statically)" OFF)
+
+if(OLV_SHARED_LIBS)
+  set(olv_library_type SHARED)
+  # A change inside a library relinks that library only: the executables load it
+  # when they start. A changed header still recompiles, and so relinks, its users.
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+  # The programs find these libraries in the build folder only; an installation
+  # without them would not start.
+  install(CODE [[message(FATAL_ERROR "This build links olv's libraries shared, for development; install from a build configured with -DOLV_SHARED_LIBS=OFF")]])
+else()
+  set(olv_library_type STATIC)
+endif()
 
 # Warnings, and the CI modes, for one target of ours.
 function(olv_target_defaults target)
@@ -24,11 +37,15 @@ function(olv_target_defaults target)
   endif()
 endfunction()
 
-# A static library whose headers are included by their path from the top
-# ("ui/Form.h"), by itself and by whatever links it.
+# A library, static unless OLV_SHARED_LIBS, whose headers are included by their
+# path from the top ("ui/Form.h"), by itself and by whatever links it.
 function(olv_add_library name)
-  add_library(${name} STATIC ${ARGN})
+  add_library(${name} ${olv_library_type} ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(OLV_SHARED_LIBS)
+    # Each library links every library it uses, so that the link graph is the real one.
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
   olv_target_defaults(${name})
 endfunction()
 

@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QLocale>
 
+#include "common/DigitEntry.h"
+#include "common/EngineFailure.h"
+#include "common/MainForm.h"
 #include "customers/CustomerSearch.h"
 #include "customers/NumberSequence.h"
 #include "data/DbError.h"
@@ -15,12 +18,9 @@
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/Characters.h"
-#include "ui/DigitEntry.h"
-#include "ui/EngineFailure.h"
 #include "ui/FormRegistry.h"
 #include "ui/Frame.h"
 #include "ui/Label.h"
-#include "ui/MainForm.h"
 #include "ui/PictureBox.h"
 #include "ui/Services.h"
 #include "ui/TextBox.h"

@@ -1,11 +1,11 @@
 #include "customers/CustomerSearch.h"
 
+#include "common/MainForm.h"
 #include "customers/CustomerInformation.h"
 #include "data/Recordset.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
-#include "ui/MainForm.h"
 #include "ui/TextBox.h"
 
 namespace {

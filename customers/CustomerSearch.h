@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SearchDialog.h"
+#include "common/SearchDialog.h"
 
 // The customer search dialog: lists the customers whose number and names contain what
 // the clerk typed into the customer form, and loads the chosen one into that form.

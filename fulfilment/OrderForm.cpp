@@ -1,10 +1,10 @@
 #include "fulfilment/OrderForm.h"
 
+#include "common/GridFill.h"
 #include "data/Recordset.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
-#include "ui/GridFill.h"
 #include "ui/MainWindow.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"

@@ -1,10 +1,10 @@
 #include "fulfilment/OrderLineSearch.h"
 
+#include "common/MainForm.h"
 #include "data/Jet.h"
 #include "data/Recordset.h"
 #include "fulfilment/OrderForm.h"
 #include "ui/Grid.h"
-#include "ui/MainForm.h"
 #include "ui/TextBox.h"
 
 namespace {

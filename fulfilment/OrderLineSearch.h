@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SearchDialog.h"
+#include "common/SearchDialog.h"
 
 class OrderForm;
 

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
+#include "common/MainForm.h"
 #include "data/Recordset.h"
 #include "ordering/OrderItem.h"
 #include "ui/Button.h"
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
-#include "ui/MainForm.h"
 #include "ui/PictureBox.h"
 #include "ui/Services.h"
 #include "ui/TextArea.h"

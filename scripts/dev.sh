@@ -34,16 +34,29 @@ install_missing() {
     fi
 }
 
-# Builds into the folder $1; the rest are CMake settings for it.
-build_in() {
+# Configures the folder $1; the rest are CMake settings for it.
+configure_in() {
     local dir=$1
     shift
     cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
 }
 
+# Configures and builds the folder $1; the rest are CMake settings for it.
+build_in() {
+    configure_in "$@"
+    cmake --build "$1" -j "$jobs"
+}
+
+# The developer's build/ links the libraries shared, so that a change in a form relinks
+# its library and no test executable; the package links them statically.
 build_all() {
-    build_in "$build"
+    build_in "$build" -DOLV_SHARED_LIBS=ON
+}
+
+# Only what run_program starts: the program and the tool that makes the sample folder.
+build_program() {
+    configure_in "$build" -DOLV_SHARED_LIBS=ON
+    cmake --build "$build" -j "$jobs" --target olv olv-makedb
 }
 
 run_program() {
@@ -76,13 +89,14 @@ check_format() {
 }
 
 # CI builds in folders of its own, so a developer's build/ keeps its settings: once
-# with warnings as errors, once with AddressSanitizer and UBSan, and runs every
-# test in both.
+# with warnings as errors and the libraries linked statically, as the package links
+# them, once with AddressSanitizer and UBSan and shared libraries, as build/ links
+# them, and runs every test in both.
 run_ci() {
     check_format
-    build_in "$top/build-ci" -DOLV_WARNINGS_AS_ERRORS=ON -DOLV_SANITIZE=OFF
+    build_in "$top/build-ci" -DOLV_WARNINGS_AS_ERRORS=ON -DOLV_SANITIZE=OFF -DOLV_SHARED_LIBS=OFF
     run_tests_in "$top/build-ci"
-    build_in "$top/build-asan" -DOLV_WARNINGS_AS_ERRORS=OFF -DOLV_SANITIZE=ON
+    build_in "$top/build-asan" -DOLV_WARNINGS_AS_ERRORS=OFF -DOLV_SANITIZE=ON -DOLV_SHARED_LIBS=ON
     run_tests_in "$top/build-asan"
 }
 
@@ -91,14 +105,14 @@ package_deb() {
     local flags
     flags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
     flags+=" $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
-    build_in "$top/build-deb" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$flags" \
+    build_in "$top/build-deb" -DCMAKE_INSTALL_PREFIX=/usr -DOLV_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS="$flags" \
         -DCMAKE_EXE_LINKER_FLAGS="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
     (cd "$top/build-deb" && cpack -G DEB)
     lintian --info "$top"/build-deb/olv_*.deb
 }
 
 case "${1:-}" in
-    run) install_missing "${packages[@]}"; build_all; run_program ;;
+    run) install_missing "${packages[@]}"; build_program; run_program ;;
     test) install_missing "${packages[@]}"; build_all; run_tests_in "$build" ;;
     ci) install_missing "${packages[@]}"; run_ci ;;
     format) install_missing "${packages[@]}"; sources | xargs clang-format -i ;;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/Module1.h"
+#include "money/Module1.h"
 #include "tools/OrderSchema.h"
 
 namespace {

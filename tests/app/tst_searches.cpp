@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QTest>
 
+#include "common/SearchDialog.h"
 #include "customers/CustomerInformation.h"
 #include "customers/CustomerSearch.h"
 #include "fulfilment/OrderLineSearch.h"
@@ -26,7 +27,6 @@
 #include "ui/FormRegistry.h"
 #include "ui/Grid.h"
 #include "ui/MainWindow.h"
-#include "ui/SearchDialog.h"
 #include "ui/TextBox.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/Module1.h"
 #include "data/Backup.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/Value.h"
+#include "money/Module1.h"
 #include "tests/support/ActingAsClerk.h"
 #include "tests/support/FolderContents.h"
 #include "tests/support/Printing.h"

@@ -8,12 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Recordset.h"
-#include "tests/support/WorkFolder.h"
 #include "ui/Grid.h"
-#include "ui/GridFill.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -367,27 +362,6 @@ TEST_F(SearchGrid, PlainTextsOfAnyLengthReadBackAsSet) {
         EXPECT_EQ(grid.TextMatrix(1, col), text + QLatin1Char('y')) << length;
         col = col % 4 + 1;
     }
-}
-
-// A list whose records cannot all be read keeps the rows it filled and no empty ones
-// after them.
-TEST(GridFill, AFillThatFailsKeepsOnlyTheRowsItReached) {
-    WorkFolder folder(WorkFolder::Demo);
-    const auto db = Database::open(QStringLiteral("olv.mdb"));
-    const auto customers = db->OpenRecordset(QStringLiteral("cidb"));
-    const std::int64_t count = customers->RecordCount();
-    ASSERT_GE(count, 3);
-    const auto other = db->OpenRecordset(QStringLiteral("cidb"));
-    other->MoveNext();
-    other->MoveNext();
-    other->Delete();  // the third, which the list still counts
-    Grid grid;
-    grid.setCols(3);
-    const GridColumns columns = {{"", 100}, {"No.", 1000, AlignLeft, "customer_number"}};
-    EXPECT_THROW(fillRows(grid, *customers, count, columns), DbError);
-    EXPECT_EQ(grid.Rows(), 1 + 3);
-    EXPECT_FALSE(grid.TextMatrix(2, 1).isEmpty());
-    EXPECT_TRUE(grid.TextMatrix(3, 1).isEmpty());
 }
 
 // How fast a fill is belongs to bench_olv; here, that a long fill row by row, as the

@@ -1,4 +1,4 @@
-#include "ui/GridFill.h"
+#include "common/GridFill.h"
 
 #include <algorithm>
 

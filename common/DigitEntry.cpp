@@ -1,4 +1,4 @@
-#include "ui/DigitEntry.h"
+#include "common/DigitEntry.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include "common/EngineFailure.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -16,7 +17,6 @@
 #include "tests/support/FileDamage.h"
 #include "tests/support/Printing.h"
 #include "tests/support/WorkFolder.h"
-#include "ui/EngineFailure.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/GridFill.h"
 #include "data/DataControl.h"
 #include "ui/Form.h"
-#include "ui/GridFill.h"
 
 class Button;
 class Grid;

@@ -6,7 +6,7 @@
 
 #include <QLocale>
 
-#include "app/Module1.h"
+#include "money/Module1.h"
 
 using Module1::AddMoney;
 using Module1::Currency;

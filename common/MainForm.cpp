@@ -1,4 +1,4 @@
-#include "ui/MainForm.h"
+#include "common/MainForm.h"
 
 #include "ui/FormRegistry.h"
 

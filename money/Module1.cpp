@@ -1,4 +1,4 @@
-#include "app/Module1.h"
+#include "money/Module1.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "ui/EngineFailure.h"
+#include "common/EngineFailure.h"
 
 #include <sqlite3.h>
 

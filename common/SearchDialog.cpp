@@ -1,13 +1,13 @@
-#include "ui/SearchDialog.h"
+#include "common/SearchDialog.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "common/EngineFailure.h"
 #include "data/DbError.h"
 #include "data/Jet.h"
 #include "data/LikePattern.h"
 #include "data/Recordset.h"
-#include "ui/EngineFailure.h"
 #include "ui/Services.h"
 
 namespace {
